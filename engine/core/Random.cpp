@@ -1,0 +1,73 @@
+#include "engine/core/Random.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+uint64_t g_state = 0x853c49e6748fea9bULL;
+uint64_t g_inc = 0xda3e39cb94b95bdbULL;
+uint64_t g_draws = 0;
+}  // namespace
+
+uint32_t Random::Next() {
+    uint64_t old = g_state;
+    g_state = old * 6364136223846793005ULL + g_inc;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+void Random::Seed(uint64_t seed) {
+    g_state = 0;
+    g_inc = (seed << 1u) | 1u;
+    Next();
+    g_state += seed;
+    Next();
+    g_draws = 0;
+}
+
+int Random::Range(int lo, int hi) {
+    ++g_draws;
+    if (hi <= lo) {
+        Next();
+        return lo;
+    }
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+    // Lemire's multiply-shift with rejection: unbiased and the same on every platform.
+    uint64_t m = static_cast<uint64_t>(Next()) * span;
+    uint32_t low = static_cast<uint32_t>(m);
+    if (low < span) {
+        uint32_t threshold = static_cast<uint32_t>((0x100000000ULL - span) % span);
+        while (low < threshold) {
+            m = static_cast<uint64_t>(Next()) * span;
+            low = static_cast<uint32_t>(m);
+        }
+    }
+    return static_cast<int>(lo + static_cast<int64_t>(m >> 32));
+}
+
+float Random::Value() {
+    ++g_draws;
+    return static_cast<float>(Next() >> 8) / 16777215.0f;
+}
+
+float Random::Range(float lo, float hi) {
+    ++g_draws;
+    float t = static_cast<float>(Next() >> 8) / 16777215.0f;
+    return lo + (hi - lo) * t;
+}
+
+Vec2 Random::InsideUnitCircle() {
+    ++g_draws;
+    // Rejection sampling from the square keeps the distribution exactly uniform.
+    for (;;) {
+        float x = static_cast<float>(Next() >> 8) / 16777215.0f * 2.0f - 1.0f;
+        float y = static_cast<float>(Next() >> 8) / 16777215.0f * 2.0f - 1.0f;
+        if (x * x + y * y <= 1.0f) return {x, y};
+    }
+}
+
+uint64_t Random::DrawCount() { return g_draws; }
+
+}  // namespace eng
