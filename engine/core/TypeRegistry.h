@@ -1,0 +1,79 @@
+#pragma once
+// A small registry of our own types: a readable name per registered type, its base, and its
+// methods (name, whether static, how to invoke it on an object with an argument array).
+// It serves the toolkit's method lookup and the inspector's command buttons.
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+using Args = std::vector<std::any>;
+
+struct MethodInfo {
+    std::string name;
+    bool isStatic = false;
+    bool isPublic = true;
+    // Calls the method on `self` (ignored for static methods). Throws std::invalid_argument
+    // when the arguments do not fit; whatever the method throws passes through.
+    std::function<std::any(void* self, const Args& args)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index id{typeid(void)};
+    const TypeInfo* base = nullptr;
+    std::vector<MethodInfo> methods;  // declared by this type, in registration order
+
+    // This type's methods followed by those of its bases, nearest base first.
+    std::vector<const MethodInfo*> AllMethods() const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+};
+
+class TypeRegistry {
+public:
+    // Registers (or returns the already registered) type T under `name`.
+    template <class T>
+    static TypeInfo& Register(std::string name) {
+        return RegisterId(typeid(T), std::move(name));
+    }
+    // Declares that T derives from B (both registered or to be registered).
+    template <class T, class B>
+    static void SetBase() {
+        SetBaseId(typeid(T), typeid(B));
+    }
+    template <class T>
+    static const TypeInfo* Find() {
+        return FindId(typeid(T));
+    }
+    static const TypeInfo* FindId(std::type_index id);
+    static const TypeInfo* FindName(std::string_view name);
+    // Readable name of a registered type, or the compiler's demangled name otherwise.
+    static std::string NameOf(std::type_index id);
+
+    // Adds an instance method taking no arguments: `void (T::*)()`.
+    template <class T>
+    static void AddMethod(std::string methodName, void (T::*fn)(), bool isPublic = true) {
+        RegisterId(typeid(T), "").methods.push_back(
+            {std::move(methodName), false, isPublic, [fn](void* self, const Args& args) -> std::any {
+                 CheckArgCount(args, 0);
+                 (static_cast<T*>(self)->*fn)();
+                 return {};
+             }});
+    }
+    // Adds a method with a free-form invoker.
+    template <class T>
+    static void AddMethod(MethodInfo method) {
+        RegisterId(typeid(T), "").methods.push_back(std::move(method));
+    }
+    static void CheckArgCount(const Args& args, size_t expected);
+
+private:
+    static TypeInfo& RegisterId(std::type_index id, std::string name);
+    static void SetBaseId(std::type_index id, std::type_index base);
+};
+
+}  // namespace eng
