@@ -1,0 +1,78 @@
+#pragma once
+// Components: the pieces attached to a scene object. Every step of the frame is a virtual hook
+// here; the scene calls them in the order written down in Scene.h.
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);  // copies fields; owner and step bookkeeping start fresh
+    ~Component() override;
+
+    SceneObject& Owner() const { return *owner_; }
+    bool HasOwner() const { return owner_ != nullptr; }
+    Transform& GetTransform() const;
+
+    // Whether the steps run; a disabled component still wakes once its object is active.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool ActiveAndEnabled() const;
+
+    // Copies this component with all its fields (a clone of the owning tree calls it).
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+    // --- frame steps, in frame order ---
+    virtual void Wake() {}          // once, when first active (at once when added to a running scene)
+    virtual void OnEnabled() {}     // each time it becomes active and enabled
+    virtual void OnDisabled() {}    // each time it stops being active and enabled
+    virtual void FirstFrame() {}    // once, before its first per-frame step
+    virtual void Step() {}          // every frame
+    virtual void AfterStep() {}     // every frame, after the tweens
+    virtual void TriggerEnter(Collider&) {}  // another collider began to overlap this object's trigger
+    virtual void TriggerExit(Collider&) {}   // that overlap ended
+    virtual void BeforeRender() {}  // before an object with a visible renderer is drawn
+    virtual void DrawImmediate() {} // the immediate-mode drawing pass
+    virtual void ValueEdited() {}   // the editor changed a field
+    virtual void OnDestroyed() {}   // just before the component goes away
+
+    // Components that also act while the scene is being edited.
+    virtual bool RunsInEditMode() const { return false; }
+    // Renderers make their object take part in the before-render step.
+    virtual bool IsRenderer() const { return false; }
+    // Renderers: whether it would be drawn this frame.
+    virtual bool Visible() const { return false; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool woken_ = false;
+    bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled not yet
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Base for concrete components: gives the copy that cloning needs. `Base` is the class it
+// derives from (Component by default, or another behaviour such as a combatant base).
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace eng

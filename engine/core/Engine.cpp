@@ -1,0 +1,53 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : previous_(g_engine) {
+    g_engine = this;
+    scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+    // The scene goes first: its components may still talk to services while they go.
+    scene_.reset();
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) hooks_[p].clear();
+    // Services in reverse order of creation.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    if (g_engine == this) g_engine = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_engine && "no engine");
+    return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+void Engine::Frame(float realDelta) {
+    Scene& s = *scene_;
+    Time::Advance(realDelta);
+    RunHooks(FramePhase::Input);
+    s.FinishLoading();
+    s.RunFirstFrames();
+    s.RunSteps();
+    RunHooks(FramePhase::Tweens);
+    s.RunAfterSteps();
+    RunHooks(FramePhase::Physics);
+    s.RunBeforeRender();
+    RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::GuiBegin);
+    s.RunDrawImmediate();
+    RunHooks(FramePhase::GuiEnd);
+    s.FlushDestroyed();
+    RunHooks(FramePhase::EndFrame);
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// Runs the engine with no window: a fixed real-time step per frame. Tests and `duel --headless`
+// drive scenes through it; the same frame function serves the window.
+#include <functional>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+class HeadlessRunner {
+public:
+    // `dt`: real seconds per frame. Resets the clocks, the time scale and the quit flag.
+    explicit HeadlessRunner(float dt = 1.0f / 60.0f);
+
+    Engine& GetEngine() { return engine_; }
+    Scene& GetScene() { return engine_.GetScene(); }
+    float Dt() const { return dt_; }
+
+    void Step() { engine_.Frame(dt_); }
+    void StepFrames(int n);
+    // Frames until at least `seconds` of real time have passed since the call.
+    void RunFor(float seconds);
+    // Frames until `done()` holds (checked after each frame) or `maxSeconds` of real time pass.
+    // Returns whether `done()` held.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds);
+
+private:
+    Engine engine_;
+    float dt_;
+};
+
+}  // namespace eng

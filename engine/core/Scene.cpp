@@ -1,0 +1,277 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/CloneScope.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene::Scene() : previous_(g_current) { g_current = this; }
+
+Scene::~Scene() {
+    if (g_current == this) g_current = previous_;
+    // Free children before parents is not needed: ownership is flat, the hierarchy is raw links.
+    for (auto& o : objects_) o->destroyed_ = true;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+void Scene::FinishLoading() {
+    if (!loading_) return;
+    loading_ = false;
+    // Roots first, each subtree in order; children were created after their parents.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (!o->destroyed_ && !o->GetTransform().Parent()) o->UpdateActivation();
+    }
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto o = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *o;
+    bool isTemplate = parent && !parent->Owner().scene_;
+    if (isTemplate) {
+        templates_.push_back(std::move(o));
+    } else {
+        ref.scene_ = this;
+        objects_.push_back(std::move(o));
+    }
+    if (parent) ref.GetTransform().SetParent(parent, false);
+    ref.UpdateActivation();
+    return ref;
+}
+
+SceneObject& Scene::CreateTemplate(std::string name) {
+    auto o = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *o;
+    templates_.push_back(std::move(o));
+    return ref;
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->Name() == name) return o.get();
+    return nullptr;
+}
+
+SceneObject& Scene::Clone(const SceneObject& source, Transform* parent) {
+    return *static_cast<SceneObject*>(CloneTree(source, parent, nullptr, nullptr, &source));
+}
+
+SceneObject& Scene::Clone(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent) {
+    return *static_cast<SceneObject*>(CloneTree(source, parent, &position, &rotation, &source));
+}
+
+Object* Scene::CloneTree(const SceneObject& source, Transform* parent, const Vec3* pos, const Quat* rot,
+                         const Object* want) {
+    bool intoTemplate = parent && !parent->Owner().scene_;
+    std::vector<SceneObject*> made;
+    Object* wanted = nullptr;
+    {
+        CloneScope scope;
+        // Depth first; every copy is mapped before any handle is remapped.
+        auto copyTree = [&](auto& self, const SceneObject& src, Transform* newParent) -> SceneObject& {
+            auto o = std::make_unique<SceneObject>(src.Name());
+            SceneObject& dst = *o;
+            (intoTemplate ? templates_ : objects_).push_back(std::move(o));
+            made.push_back(&dst);
+            dst.activeSelf_ = src.activeSelf_;
+            dst.layer_ = src.layer_;
+            const Transform& st = src.GetTransform();
+            Transform& dt = dst.GetTransform();
+            dt.localPosition_ = st.localPosition_;
+            dt.localRotation_ = st.localRotation_;
+            dt.localScale_ = st.localScale_;
+            scope.Map(&src, &dst);
+            scope.Map(&st, &dt);
+            for (size_t i = 1; i < src.components_.size(); ++i) {
+                const Component* sc = src.components_[i].get();
+                if (!sc || sc->destroyed_) continue;
+                std::unique_ptr<Component> cc = sc->CloneComponent();
+                assert(typeid(*cc) == typeid(*sc) && "a component class lacks its own CloneComponent");
+                cc->owner_ = &dst;
+                scope.Map(sc, cc.get());
+                dst.components_.push_back(std::move(cc));
+            }
+            if (newParent) {
+                dt.parent_ = newParent;
+                newParent->children_.push_back(&dt);
+            }
+            for (size_t i = 0; i < st.ChildCount(); ++i) self(self, st.Child(i)->Owner(), &dt);
+            return dst;
+        };
+        SceneObject& root = copyTree(copyTree, source, nullptr);
+        scope.RemapHandles();
+        wanted = scope.CopyOf(want);
+
+        Transform& rt = root.GetTransform();
+        if (parent) {
+            rt.parent_ = parent;
+            parent->children_.push_back(&rt);
+        }
+        rt.dirty_ = false;
+        rt.MarkDirty();
+        if (pos) rt.SetPosition(*pos);
+        if (rot) rt.SetRotation(*rot);
+    }
+    if (!intoTemplate) {
+        for (SceneObject* o : made) o->scene_ = this;
+        made.front()->UpdateActivation();
+    }
+    return wanted;
+}
+
+void Scene::Destroy(Object& target) { endOfFrame_.emplace_back(&target); }
+
+void Scene::Destroy(Object& target, float delay) {
+    if (delay <= 0) {
+        Destroy(target);
+        return;
+    }
+    delayed_.push_back({RefBase(&target), Time::GameTime() + delay});
+}
+
+void Scene::DestroyImmediate(Object& target) {
+    if (auto* o = dynamic_cast<SceneObject*>(&target)) {
+        DestroyObjectNow(*o);
+    } else if (auto* c = dynamic_cast<Component*>(&target)) {
+        if (dynamic_cast<Transform*>(c)) {
+            DestroyObjectNow(c->Owner());  // a transform cannot leave its object
+        } else {
+            DestroyComponentNow(*c);
+        }
+    }
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisabled();
+    }
+    if (c.woken_) c.OnDestroyed();
+    c.Retire();
+    dirtyObjects_ = true;
+}
+
+void Scene::DestroyObjectNow(SceneObject& o) {
+    if (o.destroyed_) return;
+    // Children first, last child first, so each detaches cleanly from its parent.
+    Transform& t = o.GetTransform();
+    while (t.ChildCount() > 0) DestroyObjectNow(t.Child(t.ChildCount() - 1)->Owner());
+    for (size_t i = o.components_.size(); i-- > 0;)
+        if (o.components_[i]) DestroyComponentNow(*o.components_[i]);
+    o.destroyed_ = true;
+    t.DetachFromParent();
+    o.Retire();
+    dirtyObjects_ = true;
+}
+
+template <class F>
+void Scene::ForEachActive(F&& f) {
+    size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        for (size_t k = 1; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c || c->destroyed_ || !c->enabled_ || !Takes(*c)) continue;
+            f(*o, *c);
+            if (o->destroyed_ || !o->ActiveInHierarchy()) break;
+        }
+    }
+}
+
+void Scene::RunFirstFrames() {
+    FinishLoading();
+    ForEachActive([](SceneObject&, Component& c) {
+        if (!c.started_ && c.woken_) {
+            c.started_ = true;
+            c.FirstFrame();
+        }
+    });
+}
+
+void Scene::RunSteps() {
+    ForEachActive([](SceneObject&, Component& c) {
+        if (c.started_) c.Step();
+    });
+}
+
+void Scene::RunAfterSteps() {
+    ForEachActive([](SceneObject&, Component& c) {
+        if (c.started_) c.AfterStep();
+    });
+}
+
+void Scene::RunBeforeRender() {
+    size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        bool visible = false;
+        for (auto& c : o->components_)
+            if (c && !c->destroyed_ && c->enabled_ && c->IsRenderer() && c->Visible()) visible = true;
+        if (!visible) continue;
+        for (size_t k = 1; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c && !c->destroyed_ && c->enabled_ && c->started_ && Takes(*c)) c->BeforeRender();
+            if (o->destroyed_) break;
+        }
+    }
+}
+
+void Scene::RunDrawImmediate() {
+    ForEachActive([](SceneObject&, Component& c) {
+        if (c.started_) c.DrawImmediate();
+    });
+}
+
+void Scene::FlushDestroyed() {
+    // Delayed destructions that came due (game time), then this frame's destructions.
+    float now = Time::GameTime();
+    for (size_t i = 0; i < delayed_.size();) {
+        if (!delayed_[i].target.Alive()) {
+            delayed_[i] = delayed_.back();
+            delayed_.pop_back();
+        } else if (now >= delayed_[i].at) {
+            endOfFrame_.push_back(delayed_[i].target);
+            delayed_[i] = delayed_.back();
+            delayed_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    for (size_t i = 0; i < endOfFrame_.size(); ++i)
+        if (Object* o = endOfFrame_[i].GetObject()) DestroyImmediate(*o);
+    endOfFrame_.clear();
+
+    if (!dirtyObjects_) return;
+    dirtyObjects_ = false;
+    auto sweep = [this](std::vector<std::unique_ptr<SceneObject>>& list) {
+        for (auto& o : list) {
+            if (o->destroyed_) {
+                graveyard_.push_back(std::move(o));
+                continue;
+            }
+            auto& cs = o->components_;
+            for (auto& c : cs)
+                if (c && c->destroyed_) componentGraveyard_.push_back(std::move(c));
+            cs.erase(std::remove(cs.begin(), cs.end(), nullptr), cs.end());
+        }
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    };
+    sweep(objects_);
+    sweep(templates_);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#pragma once
+// The scene: owns its scene objects and runs their steps. Templates (inactive trees kept by the
+// content outside the running scene) are owned here too but never take part in a frame.
+//
+// The frame, in this order (Engine::Frame drives it):
+//   1. poll input, advance the clocks
+//   2. wake (once) then enable, for components that became active
+//   3. first-frame step for components that have not had one
+//   4. per-frame step of every active, enabled component
+//   5. the tweening facility's update (its callbacks run here)
+//   6. after-every-frame step
+//   7. trigger enter/exit from the physics overlap test
+//   8. before-render step of each visible renderer's object, drawing, immediate-mode pass
+//   9. removal of objects destroyed this frame (and of delayed destructions that came due)
+// Structural changes during a walk are safe: new objects join the walk next frame, destroyed
+// ones are skipped at once and freed in step 9.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene being played (the most recently made one that is still alive).
+    static Scene* Current();
+
+    // Building: while loading, added components do not wake; FinishLoading wakes everything
+    // in creation order, as a scene file would after its fields are read.
+    bool Loading() const { return loading_; }
+    void FinishLoading();
+
+    // A new top-level (or child) scene object. A child of a template is part of that template.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A new template root: kept outside the running scene until cloned.
+    SceneObject& CreateTemplate(std::string name);
+
+    // Clones a whole tree with every component and field; handles that point inside the tree
+    // are remapped to the copies. Top level when `parent` is null; the clone keeps the
+    // template's local placement under the parent.
+    SceneObject& Clone(const SceneObject& source, Transform* parent = nullptr);
+    // Clone placed at a world position and rotation, under `parent` (or at top level).
+    SceneObject& Clone(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Clone of the tree that holds `component`; returns the copy of that component.
+    template <class T>
+    T& CloneComponent(const T& component, Transform* parent = nullptr) {
+        return *static_cast<T*>(CloneTree(component.Owner(), parent, nullptr, nullptr, &component));
+    }
+
+    // Destruction of a scene object (and its subtree) or of one component.
+    void Destroy(Object& target);                // at the end of this frame
+    void Destroy(Object& target, float delay);   // after `delay` seconds of game time
+    void DestroyImmediate(Object& target);       // now; handles read empty at once
+
+    // First component of type T on an active scene object, in creation order.
+    template <class T>
+    T* FindFirst() const {
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->ActiveInHierarchy())
+                if (T* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    // First live scene object with that name (active or not), or null.
+    SceneObject* FindObject(std::string_view name) const;
+    // Live scene objects in creation order (templates excluded).
+    size_t ObjectCount() const { return objects_.size(); }
+    SceneObject* ObjectAt(size_t i) const { return objects_[i]->destroyed_ ? nullptr : objects_[i].get(); }
+
+    // Edit mode: only components that run in edit mode take steps.
+    void SetEditMode(bool on) { editMode_ = on; }
+    bool EditMode() const { return editMode_; }
+
+    // --- frame steps, called by Engine::Frame in the order above ---
+    void RunFirstFrames();
+    void RunSteps();
+    void RunAfterSteps();
+    void RunBeforeRender();
+    void RunDrawImmediate();
+    void FlushDestroyed();
+
+private:
+    friend class SceneObject;
+    Object* CloneTree(const SceneObject& source, Transform* parent, const Vec3* pos, const Quat* rot,
+                      const Object* want);
+    void DestroyObjectNow(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    bool Takes(const Component& c) const { return !editMode_ || c.RunsInEditMode(); }
+    template <class F>
+    void ForEachActive(F&& f);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<RefBase> endOfFrame_;
+    struct Delayed {
+        RefBase target;
+        float at;
+    };
+    std::vector<Delayed> delayed_;
+    bool loading_ = true;
+    bool editMode_ = false;
+    bool dirtyObjects_ = false;
+    Scene* previous_ = nullptr;
+};
+
+}  // namespace eng

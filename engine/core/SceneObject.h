@@ -1,0 +1,92 @@
+#pragma once
+// A scene object: name, activity, layer, a transform, and the components it owns.
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Scene;
+
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = {});
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+
+    Transform& GetTransform() { return *transform_; }
+    const Transform& GetTransform() const { return *transform_; }
+    // The scene it lives in, or null for a template kept outside the running scene.
+    Scene* GetScene() const { return scene_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    // Active itself and every ancestor active (and part of a scene).
+    bool ActiveInHierarchy() const;
+    // Activating wakes and enables what has not been; deactivating disables.
+    void SetActive(bool active);
+
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Adds a component. In a running scene an active object wakes and enables it at once.
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    // First component of type T (or derived from it), or null.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (c && !c->destroyed_)
+                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (c && !c->destroyed_)
+                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void UpdateActivation();  // called when activity may have changed for this subtree
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    float destroyAt_ = -1;  // scaled time of a delayed destruction, or < 0
+};
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (includeInactive || ActiveInHierarchy())
+        if (T* p = GetComponent<T>()) return p;
+    const Transform& t = GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (T* p = t.Child(i)->Owner().GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+}
+
+}  // namespace eng
