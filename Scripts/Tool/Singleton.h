@@ -1,0 +1,42 @@
+#pragma once
+// Base of every scene manager: one instance per class, reached as T::I() from anywhere.
+// The accessor is lazy and forgiving: the recorded instance, else the first one in the scene,
+// else a new scene object carrying a fresh T.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+
+template <class T>
+class Singleton : public eng::Behaviour<T> {
+public:
+    // The manager instance; never absent.
+    static T* I() {
+        if (instance) return instance.Get();
+        eng::Scene* scene = eng::Scene::Current();
+        instance = scene->template FindFirst<T>();
+        if (!instance) {
+            eng::SceneObject& o = scene->CreateObject("");
+            o.AddComponent<T>();  // its wake step records it
+            instance = o.template GetComponent<T>();
+            o.SetName(eng::TypeRegistry::NameOf(typeid(T)) + " (Singleton)");
+        }
+        return instance.Get();
+    }
+
+    // Records the first instance; a later one removes its own scene object.
+    void Wake() override {
+        if (instance) {
+            this->Owner().GetScene()->Destroy(this->Owner());
+            return;
+        }
+        instance = static_cast<T*>(this);
+    }
+
+    // The recorded instance, or null (no lookup, no creation).
+    static T* Recorded() { return instance.Get(); }
+
+private:
+    static inline eng::Ref<T> instance;
+};

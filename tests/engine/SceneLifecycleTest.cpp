@@ -1,0 +1,203 @@
+// The frame order and the timing of each step, through the real frame loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Time.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+void Note(const std::string& who, const char* step) {
+    if (g_events) g_events->push_back(who + ":" + step);
+}
+
+class Recorder : public Behaviour<Recorder> {
+public:
+    explicit Recorder(std::string t = {}) : tag(std::move(t)) {}
+    std::string tag;
+    void Wake() override { Note(tag, "wake"); }
+    void OnEnabled() override { Note(tag, "enable"); }
+    void OnDisabled() override { Note(tag, "disable"); }
+    void FirstFrame() override { Note(tag, "first"); }
+    void Step() override { Note(tag, "step"); }
+    void AfterStep() override { Note(tag, "after"); }
+    void DrawImmediate() override { Note(tag, "gui"); }
+    void OnDestroyed() override { Note(tag, "destroyed"); }
+};
+
+struct FrameOrder : ::testing::Test {
+    std::vector<std::string> events;
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+};
+
+Recorder& AddRecorder(SceneObject& o, const std::string& tag) { return o.AddComponent<Recorder>(tag); }
+
+}  // namespace
+
+TEST_F(FrameOrder, LoadingDefersWakeUntilTheFirstFrameThenStepsRunInOrder) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    runner.GetEngine().AddHook(FramePhase::Tweens, [&] { events.push_back("tweens"); });
+    runner.GetEngine().AddHook(FramePhase::Physics, [&] { events.push_back("physics"); });
+    AddRecorder(scene.CreateObject("a"), "a");
+    AddRecorder(scene.CreateObject("b"), "b");
+    EXPECT_TRUE(events.empty()) << "nothing wakes while the scene loads";
+
+    runner.Step();
+    std::vector<std::string> expected = {"a:wake",  "a:enable", "b:wake",  "b:enable", "a:first", "b:first",
+                                         "a:step",  "b:step",   "tweens",  "a:after",  "b:after", "physics",
+                                         "a:gui",   "b:gui"};
+    EXPECT_EQ(events, expected);
+
+    events.clear();
+    runner.Step();
+    expected = {"a:step", "b:step", "tweens", "a:after", "b:after", "physics", "a:gui", "b:gui"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(FrameOrder, AddingToARunningSceneWakesAtOnceAndStartsNextFrame) {
+    HeadlessRunner runner;
+    runner.Step();
+    SceneObject& o = runner.GetScene().CreateObject("late");
+    AddRecorder(o, "late");
+    EXPECT_EQ(events, (std::vector<std::string>{"late:wake", "late:enable"}));
+    events.clear();
+    runner.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"late:first", "late:step", "late:after", "late:gui"}));
+}
+
+TEST_F(FrameOrder, InactiveObjectsNeitherWakeNorStepUntilActivated) {
+    HeadlessRunner runner;
+    SceneObject& parent = runner.GetScene().CreateObject("parent");
+    SceneObject& child = runner.GetScene().CreateObject("child", &parent.GetTransform());
+    AddRecorder(child, "c");
+    parent.SetActive(false);
+    runner.StepFrames(2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:wake", "c:enable"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:wake", "c:enable", "c:disable", "c:enable"}))
+        << "wake happens once; enable and disable follow every change";
+}
+
+TEST_F(FrameOrder, DestructionAtEndOfFrameAfterDelayAndAtOnce) {
+    HeadlessRunner runner(0.1f);
+    Scene& scene = runner.GetScene();
+    SceneObject& endOfFrame = scene.CreateObject("eof");
+    SceneObject& delayed = scene.CreateObject("delayed");
+    SceneObject& now = scene.CreateObject("now");
+    Ref<SceneObject> eofRef(endOfFrame), delayedRef(delayed), nowRef(now);
+    AddRecorder(endOfFrame, "eof");
+    runner.Step();
+    events.clear();
+
+    scene.Destroy(endOfFrame);
+    EXPECT_TRUE(eofRef) << "still there until the end of the frame";
+    scene.Destroy(delayed, 0.25f);
+    scene.DestroyImmediate(now);
+    EXPECT_FALSE(nowRef);
+
+    runner.Step();
+    EXPECT_FALSE(eofRef);
+    EXPECT_EQ(events, (std::vector<std::string>{"eof:step", "eof:after", "eof:gui", "eof:disable", "eof:destroyed"}));
+    EXPECT_TRUE(delayedRef);
+    runner.Step();  // game time 0.2 + 0.1
+    EXPECT_TRUE(delayedRef);
+    runner.Step();
+    EXPECT_FALSE(delayedRef) << "due at 0.35 s of game time, removed in the frame that reaches it";
+}
+
+TEST_F(FrameOrder, DelayedDestructionCountsGameTimeAndHoldsDuringAPause) {
+    HeadlessRunner runner(0.1f);
+    Scene& scene = runner.GetScene();
+    SceneObject& o = scene.CreateObject("o");
+    Ref<SceneObject> ref(o);
+    runner.Step();
+    scene.Destroy(o, 0.3f);
+    Time::SetTimeScale(0);
+    runner.StepFrames(10);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(1);
+    runner.StepFrames(4);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Handles, ReadEmptyOnceTheirObjectIsDestroyedAndNeverDangle) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    SceneObject& parent = scene.CreateObject("p");
+    SceneObject& child = scene.CreateObject("c", &parent.GetTransform());
+    auto& comp = child.AddComponent<Recorder>();
+    Ref<Recorder> compRef(comp);
+    Ref<SceneObject> childRef(child);
+    Ref<Component> asBase = compRef;
+    EXPECT_TRUE(compRef == &comp);
+    EXPECT_FALSE(compRef == nullptr);
+
+    scene.DestroyImmediate(parent);
+    EXPECT_TRUE(compRef == nullptr);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(asBase.Get(), nullptr);
+    runner.Step();  // memory freed now; the handles still read empty
+    EXPECT_EQ(compRef.Get(), nullptr);
+
+    // A new object may reuse the slot, but never the identity.
+    SceneObject& fresh = scene.CreateObject("fresh");
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(Ref<SceneObject>(fresh));
+}
+
+TEST(Handles, DestroyingOneComponentLeavesTheObject) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    SceneObject& o = scene.CreateObject("o");
+    auto& comp = o.AddComponent<Recorder>();
+    Ref<Recorder> r(comp);
+    runner.Step();
+    scene.Destroy(comp);
+    runner.Step();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(Ref<SceneObject>(o));
+}
+
+TEST(SceneQueries, FindFirstSkipsInactiveAndFindObjectByName) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    SceneObject& hidden = scene.CreateObject("hidden");
+    hidden.AddComponent<Recorder>();
+    hidden.SetActive(false);
+    SceneObject& shown = scene.CreateObject("shown");
+    auto& second = shown.AddComponent<Recorder>();
+    EXPECT_EQ(scene.FindFirst<Recorder>(), &second);
+    EXPECT_EQ(scene.FindObject("hidden"), &hidden);
+    EXPECT_EQ(scene.FindObject("nobody"), nullptr);
+}
+
+TEST(Clocks, ScaledTimeStandsStillAtScaleZeroAndRealTimeGoesOn) {
+    HeadlessRunner runner(0.5f);
+    runner.Step();
+    Time::SetTimeScale(0);
+    runner.StepFrames(2);
+    EXPECT_FLOAT_EQ(Time::GameTime(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::RealTime(), 1.5f);
+    EXPECT_FLOAT_EQ(Time::RealDeltaTime(), 0.5f);
+    EXPECT_EQ(Time::FrameCount(), 3u);
+    Time::SetTimeScale(1);
+    runner.Step();
+    EXPECT_FLOAT_EQ(Time::GameTime(), 1.0f);
+}
