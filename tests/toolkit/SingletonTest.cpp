@@ -1,0 +1,80 @@
+// Singleton managers: recorded first instance, duplicates removed, lazy creation.
+#include <gtest/gtest.h>
+
+#include "Scripts/Tool/Singleton.h"
+#include "engine/core/HeadlessRunner.h"
+
+using namespace eng;
+
+namespace {
+
+class TestMgr : public Singleton<TestMgr> {
+public:
+    int value = 0;
+};
+
+// Overrides the wake step like the pool managers: base first, then its own work.
+class PoolLikeMgr : public Singleton<PoolLikeMgr> {
+public:
+    int built = 0;
+    void Wake() override {
+        Singleton<PoolLikeMgr>::Wake();
+        ++built;
+    }
+};
+
+}  // namespace
+
+TEST(SingletonTest, FirstToWakeIsRecordedAndADuplicateRemovesItsObject) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& first = scene.CreateObject("first").AddComponent<TestMgr>();
+    auto& secondObj = scene.CreateObject("second");
+    secondObj.AddComponent<TestMgr>();
+    Ref<SceneObject> second(secondObj);
+    runner.Step();
+    EXPECT_EQ(TestMgr::I(), &first);
+    EXPECT_FALSE(second) << "the duplicate's whole object goes";
+}
+
+TEST(SingletonTest, OverriddenWakeStillRunsOnTheDuplicate) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& a = scene.CreateObject("a").AddComponent<PoolLikeMgr>();
+    auto& b = scene.CreateObject("b").AddComponent<PoolLikeMgr>();
+    runner.Step();
+    EXPECT_EQ(a.built, 1);
+    EXPECT_EQ(b.built, 1);
+    EXPECT_EQ(PoolLikeMgr::I(), &a);
+}
+
+TEST(SingletonTest, MissingManagerIsCreatedOnceWithTheTypeName) {
+    HeadlessRunner runner;
+    runner.Step();
+    EXPECT_EQ(Singleton<TestMgr>::Recorded(), nullptr);
+    TestMgr* made = TestMgr::I();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner().Name().find(" (Singleton)") + 12, made->Owner().Name().size());
+    EXPECT_NE(made->Owner().Name().find("TestMgr"), std::string::npos);
+    EXPECT_EQ(TestMgr::I(), made);
+    runner.Step();
+    EXPECT_EQ(TestMgr::I(), made) << "the created manager does not remove itself";
+}
+
+TEST(SingletonTest, AfterTheRecordedObjectIsDestroyedAnotherIsFoundOrMade) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& first = scene.CreateObject("first").AddComponent<TestMgr>();
+    runner.Step();
+    EXPECT_EQ(TestMgr::I(), &first);
+    scene.DestroyImmediate(first.Owner());
+    EXPECT_EQ(Singleton<TestMgr>::Recorded(), nullptr) << "the record reads empty after destruction";
+
+    // A manager that wakes while nothing is recorded becomes the instance.
+    auto& other = scene.CreateObject("other").AddComponent<TestMgr>();
+    EXPECT_EQ(TestMgr::I(), &other);
+    scene.DestroyImmediate(other.Owner());
+    TestMgr* made = TestMgr::I();
+    EXPECT_NE(made, nullptr);
+    EXPECT_NE(made, &other);
+}
