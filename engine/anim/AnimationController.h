@@ -1,0 +1,97 @@
+#pragma once
+// Plays named states, each a clip, on an object's children: poses go to the child transforms
+// found by each curve's path, colours to a colour binding of that path (or to a component of
+// the child that implements ColorTarget). Runs on scaled game time, so a pause holds the pose;
+// `speed` 0 freezes it too.
+//
+// A controller file (JSON, relative to the resource roots, e.g. "Animations/Controllers/Hero.json")
+// lists the states and names their clips, which are looked up in Resources/Animations:
+//   { "default": "Idle", "states": [ { "name": "Idle", "clip": "Hero_Idle" }, ... ] }
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+
+namespace eng {
+
+class AnimationClip;
+class Transform;
+
+// A component that takes an animated colour (a sprite renderer, a label...).
+class ColorTarget {
+public:
+    virtual ~ColorTarget() = default;
+    virtual void SetAnimatedColor(Color c) = 0;
+};
+
+class AnimationController : public Behaviour<AnimationController> {
+public:
+    AnimationController() = default;
+    // A copy has the same states and plays the same state from its start; colour bindings
+    // are not copied (their setters point at the original's objects).
+    AnimationController(const AnimationController& other);
+
+    float speed = 1;           // multiplies game time; 0 freezes the pose
+    std::string defaultState;  // played when the component wakes, if set
+
+    // Adds or replaces a state.
+    void AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
+    bool HasState(std::string_view name) const;
+    // Reads a controller file (see above). Logs and returns false when it cannot be used;
+    // states with a missing clip are logged and left out.
+    bool LoadStates(std::string_view controllerFile);
+
+    // Starts a state from its beginning (also when it is the current one) and applies its first
+    // pose at once. An unknown name logs a warning (once per name) and changes nothing.
+    void Play(std::string_view state);
+    // Name of the state playing, or empty before the first Play.
+    const std::string& CurrentState() const { return current_; }
+    // Seconds into the current state, after looping or holding.
+    float StateTime() const { return time_; }
+    // Whether a non-looping state has reached its end (always false for looping states).
+    bool Finished() const;
+
+    // Colours of the curves on `path` go to `setter` (instead of a ColorTarget on that child).
+    void SetColorBinding(std::string path, std::function<void(Color)> setter);
+    void ClearColorBindings() { colorBindings_.clear(); }
+
+    void Wake() override;
+    void Step() override;
+
+private:
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+    };
+    struct Binding {
+        size_t curve = 0;       // index into the current clip's curves
+        Ref<Transform> target;  // resolved child, or empty
+        int colorBinding = -1;  // index into colorBindings_, or -1
+        ColorTarget* colorTarget = nullptr;  // checked through `target` before use
+    };
+    struct ColorBinding {
+        std::string path;
+        std::function<void(Color)> setter;
+    };
+    const State* FindState(std::string_view name) const;
+    void Bind();
+    void Apply();
+    Transform* FindChild(std::string_view path) const;
+    void WarnOnce(std::vector<std::string>& warned, std::string_view what, std::string_view message);
+
+    std::vector<State> states_;
+    std::vector<ColorBinding> colorBindings_;
+    std::vector<Binding> bindings_;  // one per curve of the current clip, reused across plays
+    std::shared_ptr<const AnimationClip> clip_;
+    std::string current_;
+    float time_ = 0;      // after looping / clamping
+    float appliedAt_ = -1;  // time of the pose last applied (skips re-applying a held pose)
+    std::vector<std::string> warnedStates_, warnedPaths_;
+};
+
+}  // namespace eng
