@@ -1,0 +1,41 @@
+#pragma once
+// 3D colliders. A collider that is active and enabled takes part in the trigger overlap test
+// of the Physics service; a trigger collider reports other colliders that begin or stop
+// overlapping it to the components of both objects (TriggerEnter / TriggerExit).
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace eng {
+
+class Physics;
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& other);  // copies the fields; a copy registers on its own
+    ~Collider() override;
+
+    // A trigger reports overlaps instead of blocking.
+    bool isTrigger = false;
+
+    // Axis-aligned box around the collider in world space.
+    virtual eng::Bounds Bounds() const = 0;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class Physics;
+    bool registered_ = false;  // known to the Physics service of the current engine
+};
+
+// A box given in the object's local space; its world bounds hold the transformed box.
+class BoxCollider : public Behaviour<BoxCollider, Collider> {
+public:
+    Vec3 center;           // local space
+    Vec3 size{1, 1, 1};    // local space, full edge lengths
+
+    eng::Bounds Bounds() const override;
+};
+
+}  // namespace eng
