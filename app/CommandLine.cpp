@@ -1,0 +1,116 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Whole text must be a finite number.
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: duel [options]\n"
+           "  (no options)          open a window and play\n"
+           "  --headless            run without a window, null audio, fixed time step\n"
+           "  --dt SECONDS          headless frame step (default 1/60)\n"
+           "  --seed N              seed the random generator\n"
+           "  --duration SECONDS    stop after this much time\n"
+           "  --matches K           stop after K matches ended\n"
+           "  --script FILE         timed input: TIME press|release|tap KEY, TIME click OBJECT\n"
+           "  --autoplay            an automatic player plays\n"
+           "  --skill 0..1          the automatic player's skill (default 0.8)\n"
+           "  --trace FILE|-        write one JSON object per event and line\n"
+           "  --commentary          one line per exchange on standard output\n"
+           "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
+           "  --at SECONDS          when to take the screenshot\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine r;
+    DuelOptions& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--commentary") {
+            o.commentary = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--dt") {
+            if (!value(v)) return fail("--dt needs a value in seconds");
+            if (!ParseFloat(v, o.dt) || o.dt <= 0 || o.dt > 1) return fail("--dt: '" + v + "' is not a time step between 0 and 1 seconds");
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return fail("--seed needs a whole number");
+            if (!ParseUnsigned(v, s)) return fail("--seed: '" + v + "' is not a whole number");
+            o.seed = s;
+        } else if (a == "--duration") {
+            float d = 0;
+            if (!value(v)) return fail("--duration needs a value in seconds");
+            if (!ParseFloat(v, d) || d <= 0) return fail("--duration: '" + v + "' is not a positive number of seconds");
+            o.duration = d;
+        } else if (a == "--matches") {
+            uint64_t k = 0;
+            if (!value(v)) return fail("--matches needs a count");
+            if (!ParseUnsigned(v, k) || k < 1 || k > 1000000) return fail("--matches: '" + v + "' is not a count of at least 1");
+            o.matches = static_cast<int>(k);
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file");
+            o.scriptPath = v;
+        } else if (a == "--skill") {
+            float s = 0;
+            if (!value(v)) return fail("--skill needs a value from 0 to 1");
+            if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: '" + v + "' is not a value from 0 to 1");
+            o.skill = s;
+        } else if (a == "--trace") {
+            if (!value(v) || v.empty()) return fail("--trace needs a file or -");
+            o.tracePath = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshotPath = v;
+        } else if (a == "--at") {
+            float t = 0;
+            if (!value(v)) return fail("--at needs a value in seconds");
+            if (!ParseFloat(v, t) || t < 0) return fail("--at: '" + v + "' is not a time in seconds");
+            o.screenshotAt = t;
+        } else {
+            return fail("unknown argument '" + a + "' (see duel --help)");
+        }
+    }
+    if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");
+    if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot PATH");
+    return r;
+}

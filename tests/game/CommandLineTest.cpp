@@ -1,0 +1,63 @@
+// The command line: good combinations and one clear line for every bad argument.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--dt", "0.02", "--seed", "7", "--duration", "30", "--matches", "20",
+                               "--script", "s.txt", "--autoplay", "--skill", "0.5", "--trace", "-",
+                               "--screenshot", "a.png", "--at", "2.5", "--commentary"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const DuelOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_FLOAT_EQ(*o.duration, 30.0f);
+    EXPECT_EQ(*o.matches, 20);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_FLOAT_EQ(o.skill, 0.5f);
+    EXPECT_EQ(o.tracePath, "-");
+    EXPECT_EQ(o.screenshotPath, "a.png");
+    EXPECT_FLOAT_EQ(*o.screenshotAt, 2.5f);
+    EXPECT_TRUE(o.commentary);
+}
+
+TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
+    auto r = ParseCommandLine({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FLOAT_EQ(r.options.dt, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(r.options.skill, 0.8f);
+    EXPECT_FALSE(r.options.seed.has_value());
+}
+
+TEST(CommandLineTest, BadArgumentsNameTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--dt"}, "--dt"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "abc"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--duration", "-5"}, "--duration"},
+        {{"--matches", "0"}, "--matches"},
+        {{"--matches", "2.5"}, "--matches"},
+        {{"--skill", "1.5"}, "--skill"},
+        {{"--skill"}, "--skill"},
+        {{"--script"}, "--script"},
+        {{"--trace", ""}, "--trace"},
+        {{"--screenshot", "x.png"}, "--at"},
+        {{"--at", "1"}, "--screenshot"},
+        {{"--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+    }
+}
