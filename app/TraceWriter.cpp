@@ -1,0 +1,156 @@
+#include "app/TraceWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Scripts/Core/Entity.h"
+#include "Scripts/Core/GameEvents.h"
+#include "Scripts/Core/Player.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+const char* ActionName(State s) {
+    switch (s) {
+        case State::arrow: return "Arrow";
+        case State::attack: return "Attack";
+        case State::dodge: return "Dodge";
+        default: return "Idle";
+    }
+}
+
+const char* KindName(ProjectileKind k) { return k == ProjectileKind::Straight ? "Straight" : "Parabola"; }
+
+}  // namespace
+
+// One JSON object, written field by field; the common fields come first.
+class TraceWriter::Line {
+public:
+    Line(TraceWriter& w, const char* ev) : w_(w) {
+        s_ = "{\"t\":";
+        Number(eng::Time::RealTime());
+        s_ += ",\"gt\":";
+        Number(eng::Time::GameTime());
+        s_ += ",\"frame\":";
+        s_ += std::to_string(eng::Time::FrameCount());
+        Field("ev", ev);
+    }
+    ~Line() {
+        s_ += "}\n";
+        w_.out_ << s_;
+        w_.out_.flush();
+        ++w_.lines_;
+    }
+    Line& Field(const char* key, std::string_view text) {
+        Key(key);
+        s_ += '"';
+        for (unsigned char c : text) {
+            switch (c) {
+                case '"': s_ += "\\\""; break;
+                case '\\': s_ += "\\\\"; break;
+                case '\n': s_ += "\\n"; break;
+                case '\r': s_ += "\\r"; break;
+                case '\t': s_ += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        s_ += buf;
+                    } else {
+                        s_ += static_cast<char>(c);
+                    }
+            }
+        }
+        s_ += '"';
+        return *this;
+    }
+    Line& Field(const char* key, int v) {
+        Key(key);
+        s_ += std::to_string(v);
+        return *this;
+    }
+    Line& Field(const char* key, bool v) {
+        Key(key);
+        s_ += v ? "true" : "false";
+        return *this;
+    }
+    Line& FieldNumber(const char* key, double v) {
+        Key(key);
+        Number(v);
+        return *this;
+    }
+
+private:
+    void Key(const char* key) {
+        s_ += ",\"";
+        s_ += key;
+        s_ += "\":";
+    }
+    // Four decimals: enough for frame times, stable from run to run.
+    void Number(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4f", std::round(v * 10000.0) / 10000.0);
+        s_ += buf;
+    }
+    TraceWriter& w_;
+    std::string s_;
+};
+
+namespace {
+std::string_view WhoName(const Entity& e) { return e.Owner().Name(); }
+}  // namespace
+
+TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
+    : out_(out), watcher_(watcher), matchesWritten_(watcher.MatchesEnded()) {
+    int i = 0;
+    // The watcher listens first, so a match that ended with this state is known here; its
+    // line follows the state line.
+    ids_[i++] = GameEvents::stateChanged.Add([this](GameState s) {
+        Line(*this, "state").Field("state", ToString(s));
+        const MatchResult& r = watcher_.LastResult();
+        if (r.index > matchesWritten_) {
+            matchesWritten_ = r.index;
+            Line(*this, "match").Field("result", r.win ? "win" : "loss").FieldNumber("duration", r.duration);
+        }
+    });
+    ids_[i++] = GameEvents::actionStarted.Add([this](const Entity& e, State s) {
+        Line(*this, "action").Field("who", WhoName(e)).Field("action", ActionName(s));
+    });
+    ids_[i++] = GameEvents::musicStarted.Add([this](std::string_view name) { Line(*this, "music").Field("name", name); });
+    ids_[i++] = GameEvents::popupShown.Add([this](std::string_view text) { Line(*this, "popup").Field("text", text); });
+    ids_[i++] = GameEvents::cuePlayed.Add([this](int index) { Line(*this, "cue").Field("index", index); });
+    ids_[i++] = GameEvents::launched.Add([this](ProjectileKind k, const Entity& caster) {
+        Line(*this, "launch").Field("kind", KindName(k)).Field("caster", WhoName(caster));
+    });
+    ids_[i++] = GameEvents::landed.Add([this](ProjectileKind k, const Entity& caster, bool hit) {
+        Line(*this, "land").Field("kind", KindName(k)).Field("caster", WhoName(caster)).Field("hit", hit);
+    });
+    ids_[i++] = GameEvents::damaged.Add([this](const Entity& who, int amount, int health) {
+        Line(*this, "damage").Field("who", WhoName(who)).Field("amount", amount).Field("health", health);
+    });
+    ids_[i++] = GameEvents::bossPhase.Add([this] { Line(*this, "boss"); });
+    logId_ = eng::Log::AddListener([this](eng::LogLevel level, std::string_view text) {
+        Line(*this, "log").Field("level", eng::LogLevelName(level)).Field("text", text);
+    });
+    audioId_ = eng::Audio::Get().AddPlayListener([this](const eng::AudioPlay& p) {
+        Line(*this, "sound").Field("name", p.clip).Field("source", p.source);
+    });
+}
+
+TraceWriter::~TraceWriter() {
+    int i = 0;
+    GameEvents::stateChanged.Remove(ids_[i++]);
+    GameEvents::actionStarted.Remove(ids_[i++]);
+    GameEvents::musicStarted.Remove(ids_[i++]);
+    GameEvents::popupShown.Remove(ids_[i++]);
+    GameEvents::cuePlayed.Remove(ids_[i++]);
+    GameEvents::launched.Remove(ids_[i++]);
+    GameEvents::landed.Remove(ids_[i++]);
+    GameEvents::damaged.Remove(ids_[i++]);
+    GameEvents::bossPhase.Remove(ids_[i++]);
+    eng::Log::RemoveListener(logId_);
+    if (eng::Engine::Exists()) eng::Audio::Get().RemovePlayListener(audioId_);
+}
