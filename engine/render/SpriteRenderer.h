@@ -19,9 +19,9 @@ public:
     float Alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 
-    // The four corners of the quad in world space: bottom-left, bottom-right, top-right,
-    // top-left of the sprite as drawn (after flipping). All at the object's position when
-    // there is no sprite.
+    // The four corners of the quad in world space, carrying the texture's bottom-left,
+    // bottom-right, top-right and top-left corners in that order (flipping moves them).
+    // All at the object's position when there is no sprite.
     std::array<Vec3, 4> WorldCorners() const;
     // World-space box around the quad; zero size at the object's position without a sprite.
     eng::Bounds Bounds() const override;

@@ -1,0 +1,28 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/WorldBox.h"
+
+namespace eng {
+
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+
+Collider::~Collider() = default;
+
+void Collider::OnEnabled() {
+    if (Engine::Exists()) Engine::Current().Get<Physics>().Register(*this);
+}
+
+void Collider::OnDisabled() {
+    if (!registered_ || !Engine::Exists()) return;
+    if (Physics* p = Engine::Current().Find<Physics>()) p->Unregister(*this);
+}
+
+Bounds BoxCollider::Bounds() const {
+    Vec3 half = size * 0.5f;
+    return WorldBoxBounds(GetTransform(), center - half, center + half);
+}
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#include "engine/render/Tilemap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/WorldBox.h"
+
+namespace eng {
+
+void Tilemap::SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite) {
+    if (tileName.empty()) {
+        ClearTile(cell);
+        return;
+    }
+    bool first = tiles_.empty();
+    tiles_[Key(cell)] = Tile{std::move(tileName), std::move(sprite)};
+    if (boundsDirty_) return;  // recomputed on the next read
+    if (first) {
+        bounds_ = {cell, {1, 1, 1}};
+        return;
+    }
+    // Grow the cached box to hold the new cell.
+    Vec3i mn = bounds_.position;
+    Vec3i mx{mn.x + bounds_.size.x, mn.y + bounds_.size.y, mn.z + bounds_.size.z};
+    mn = {std::min(mn.x, cell.x), std::min(mn.y, cell.y), std::min(mn.z, cell.z)};
+    mx = {std::max(mx.x, cell.x + 1), std::max(mx.y, cell.y + 1), std::max(mx.z, cell.z + 1)};
+    bounds_ = {mn, {mx.x - mn.x, mx.y - mn.y, mx.z - mn.z}};
+}
+
+void Tilemap::ClearTile(Vec3i cell) {
+    if (tiles_.erase(Key(cell))) boundsDirty_ = true;
+}
+
+void Tilemap::ClearAllTiles() {
+    tiles_.clear();
+    bounds_ = {};
+    boundsDirty_ = false;
+}
+
+const Tile* Tilemap::GetTile(Vec3i cell) const {
+    auto it = tiles_.find(Key(cell));
+    return it == tiles_.end() ? nullptr : &it->second;
+}
+
+BoundsInt Tilemap::CellBounds() const {
+    if (tiles_.empty()) return {};
+    if (boundsDirty_) {
+        boundsDirty_ = false;
+        bool first = true;
+        Vec3i mn, mx;
+        ForEachTile([&](Vec3i c, const Tile&) {
+            if (first) {
+                mn = mx = c;
+                first = false;
+                return;
+            }
+            mn = {std::min(mn.x, c.x), std::min(mn.y, c.y), std::min(mn.z, c.z)};
+            mx = {std::max(mx.x, c.x), std::max(mx.y, c.y), std::max(mx.z, c.z)};
+        });
+        bounds_ = {mn, {mx.x - mn.x + 1, mx.y - mn.y + 1, mx.z - mn.z + 1}};
+    }
+    return bounds_;
+}
+
+Vec3 Tilemap::CellAxesToLocal(Vec3 u) const {
+    return orientation == Orientation::XZ ? Vec3{u.x, u.z, u.y} : u;
+}
+
+Vec3 Tilemap::CellToLocal(Vec3i c) const {
+    return CellAxesToLocal({static_cast<float>(c.x) * cellSize.x, static_cast<float>(c.y) * cellSize.y,
+                            static_cast<float>(c.z) * cellSize.z});
+}
+
+Vec3 Tilemap::CellToWorld(Vec3i cell) const { return GetTransform().TransformPoint(CellToLocal(cell)); }
+
+Vec3 Tilemap::GetCellCenterLocal(Vec3i c) const {
+    return CellAxesToLocal({(static_cast<float>(c.x) + 0.5f) * cellSize.x, (static_cast<float>(c.y) + 0.5f) * cellSize.y,
+                            (static_cast<float>(c.z) + 0.5f) * cellSize.z});
+}
+
+Vec3 Tilemap::GetCellCenterWorld(Vec3i cell) const { return GetTransform().TransformPoint(GetCellCenterLocal(cell)); }
+
+Vec3i Tilemap::WorldToCell(Vec3 world) const {
+    Vec3 local = GetTransform().InverseTransformPoint(world);
+    Vec3 u = orientation == Orientation::XZ ? Vec3{local.x, local.z, local.y} : local;
+    auto axis = [](float v, float size) {
+        // A hair of tolerance so a point on a cell's corner lands in that cell.
+        return size != 0 ? static_cast<int>(std::floor(v / size + 1e-5f)) : 0;
+    };
+    return {axis(u.x, cellSize.x), axis(u.y, cellSize.y), axis(u.z, cellSize.z)};
+}
+
+Bounds Tilemap::WorldBounds() const {
+    if (tiles_.empty()) return {GetTransform().Position(), {}};
+    BoundsInt b = CellBounds();
+    Vec3i far{b.position.x + b.size.x, b.position.y + b.size.y, b.position.z + b.size.z};
+    return WorldBoxBounds(GetTransform(), CellToLocal(b.position), CellToLocal(far));
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#include "engine/render/TilemapRenderer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Tilemap.h"
+
+namespace eng {
+
+Tilemap* TilemapRenderer::GetTilemap() const { return HasOwner() ? Owner().GetComponent<Tilemap>() : nullptr; }
+
+Bounds TilemapRenderer::Bounds() const {
+    if (Tilemap* map = GetTilemap()) return map->WorldBounds();
+    return {GetTransform().Position(), {}};
+}
+
+bool TilemapRenderer::Visible() const {
+    Tilemap* map = GetTilemap();
+    return Enabled() && map && map->TileCount() > 0;
+}
+
+}  // namespace eng
