@@ -1,0 +1,27 @@
+#pragma once
+// An on-screen button. It is clicked by a pointer (mouse or finger) that goes down and comes
+// back up inside its screen rectangle (the UiRect on its object), by Click() from code, or by
+// the headless script. Only an active, enabled, interactable button takes clicks; when
+// several overlap, the topmost one (drawn last) takes it, and anything else the pointer test sees
+// on top of it blocks it. See UiPointer.
+#include "engine/core/Component.h"
+#include "engine/ui/UiEvent.h"
+
+namespace eng {
+
+class Button : public Behaviour<Button> {
+public:
+    UiEvent onClick;
+    bool interactable = true;
+    // Whether the pointer test sees it (it usually also has an Image that is seen).
+    bool raycastTarget = true;
+
+    // Runs onClick when the button can take a click now; returns whether it ran.
+    bool Click();
+    // Active in the hierarchy, enabled, `interactable`, and no group above says otherwise.
+    bool IsInteractable() const;
+
+    void Wake() override;  // makes sure the engine's pointer handling exists
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// A rich-text label: UTF-8 text with colour tags (see RichText.h), a colour whose alpha tweens
+// fade, a font size and an alignment. On a canvas the UiRect on its object places it; elsewhere
+// it is drawn at its transform in the world. The parse is cached and redone only when the text
+// changes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextAlign.h"
+
+namespace eng {
+
+class Label : public Behaviour<Label> {
+public:
+    // Colour of untagged text; its alpha also fades tagged text.
+    Color color = Color::White();
+    float fontSize = 36;  // canvas units on a canvas, world units x100 in the world
+    TextAlign alignment = TextAlign::MiddleCenter;
+    std::string font;     // font name; empty for the default font
+    // Whether the pointer test sees it.
+    bool raycastTarget = false;
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string_view text);
+
+    // The alpha of `color`.
+    float Alpha() const { return color.a; }
+    void SetAlpha(float a) { color.a = a; }
+
+    // The text split into coloured runs. Parsed again only after SetText; a change of `color`
+    // only re-colours the cached runs.
+    const std::vector<TextRun>& Runs() const;
+    // The text without tags.
+    std::string PlainText() const;
+    // The group alpha above the label (multiply a run's colour alpha by it to draw).
+    float GroupAlphaFactor() const;
+
+private:
+    std::string text_;
+    mutable std::vector<TextRun> runs_;
+    mutable Color runsBase_;
+    mutable bool parsed_ = false;
+};
+
+}  // namespace eng
