@@ -72,7 +72,7 @@ private:
         size_t curve = 0;       // index into the current clip's curves
         Ref<Transform> target;  // resolved child, or empty
         int colorBinding = -1;  // index into colorBindings_, or -1
-        ColorTarget* colorTarget = nullptr;  // checked through `target` before use
+        Ref<Component> colorTarget;  // a ColorTarget component on the child, or empty
     };
     struct ColorBinding {
         std::string path;

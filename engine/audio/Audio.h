@@ -23,8 +23,8 @@ public:
     static Audio& Get() { return Engine::Current().Get<Audio>(); }
 
     AudioDevice& Device() { return *device_; }
-    // Replaces the device. Voices sounding on the old one are dropped from it; sources keep
-    // their positions and go on in silence until they play again. Null installs the null device.
+    // Replaces the device. Voices sounding now start again on the new one where they are (play
+    // listeners hear nothing of it). Null installs the null device.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     // The current device when it is the null device, else null.
     NullAudioDevice* NullDevice();

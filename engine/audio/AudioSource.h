@@ -15,7 +15,8 @@ class Audio;
 
 class AudioSource : public Behaviour<AudioSource> {
 public:
-    AudioSource() = default;
+    // Makes sure the engine's audio service exists before any frame needs it.
+    AudioSource();
     // A copy has the same settings and clip, and plays nothing.
     AudioSource(const AudioSource& other);
     ~AudioSource() override;
@@ -56,7 +57,8 @@ private:
     bool Advance(float realDelta);
     bool StartVoice(Voice& v, std::shared_ptr<AudioClip> c, float volumeScale, bool oneShot);
     void EndVoice(Voice& v);
-    void Track();
+    // Starts the sounding voices again on a new device.
+    void Rehome(AudioDevice& device);
 
     Voice main_;
     std::vector<Voice> oneShots_;  // active ones first; the tail is kept for reuse

@@ -1,0 +1,188 @@
+#include "engine/anim/AnimationController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+
+namespace eng {
+
+AnimationController::AnimationController(const AnimationController& other)
+    : Behaviour(other),
+      speed(other.speed),
+      defaultState(other.defaultState),
+      states_(other.states_),
+      clip_(other.clip_),
+      current_(other.current_) {}
+
+void AnimationController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip) {
+    assert(clip && "a state needs a clip");
+    for (State& s : states_)
+        if (s.name == name) {
+            s.clip = std::move(clip);
+            return;
+        }
+    states_.push_back({std::move(name), std::move(clip)});
+}
+
+bool AnimationController::HasState(std::string_view name) const { return FindState(name) != nullptr; }
+
+const AnimationController::State* AnimationController::FindState(std::string_view name) const {
+    for (const State& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+bool AnimationController::LoadStates(std::string_view controllerFile) {
+    const std::string file(controllerFile);
+    std::optional<std::string> text = Resources::ReadText(file);
+    if (!text) return false;
+    std::optional<nlohmann::json> doc = Resources::ParseJson(*text, "Cannot load controller " + file);
+    if (!doc) return false;
+    try {
+        const std::string folder = doc->value("folder", std::string("Animations"));
+        for (const nlohmann::json& s : doc->at("states")) {
+            std::string name = s.at("name").get<std::string>();
+            std::shared_ptr<AnimationClip> clip = AnimationClip::Find(s.at("clip").get<std::string>(), folder);
+            if (clip) AddState(std::move(name), std::move(clip));
+        }
+        if (doc->contains("default")) defaultState = doc->at("default").get<std::string>();
+    } catch (const std::exception& e) {
+        Log::Error("Cannot load controller " + file + ": " + e.what());
+        return false;
+    }
+    return true;
+}
+
+void AnimationController::Play(std::string_view state) {
+    const State* s = FindState(state);
+    if (!s) {
+        WarnOnce(warnedStates_, state,
+                 "Animation state not found: " + std::string(state) + " (on " + Owner().Name() + ")");
+        return;
+    }
+    if (current_ != s->name) current_ = s->name;
+    clip_ = s->clip;
+    time_ = 0;
+    Bind();
+    Apply();
+}
+
+bool AnimationController::Finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }
+
+void AnimationController::SetColorBinding(std::string path, std::function<void(Color)> setter) {
+    auto it = std::find_if(colorBindings_.begin(), colorBindings_.end(),
+                           [&](const ColorBinding& b) { return b.path == path; });
+    if (it != colorBindings_.end())
+        it->setter = std::move(setter);
+    else
+        colorBindings_.push_back({std::move(path), std::move(setter)});
+    if (clip_) Bind();
+}
+
+void AnimationController::Wake() {
+    // A copy (clone) carries the state it was copied in; it starts it over on its own children.
+    if (!current_.empty())
+        Play(std::string(current_));
+    else if (!defaultState.empty())
+        Play(defaultState);
+}
+
+void AnimationController::Step() {
+    if (!clip_) return;
+    const float length = clip_->length;
+    time_ += Time::DeltaTime() * speed;
+    if (clip_->loop && length > 0) {
+        time_ = std::fmod(time_, length);
+        if (time_ < 0) time_ += length;
+    } else {
+        time_ = std::clamp(time_, 0.0f, length);
+    }
+    // A held or frozen pose is not written again, so other code may move those children.
+    if (time_ != appliedAt_) Apply();
+}
+
+Transform* AnimationController::FindChild(std::string_view path) const {
+    Transform* t = &GetTransform();
+    while (!path.empty() && t) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty()) continue;
+        Transform* next = nullptr;
+        for (size_t i = 0; i < t->ChildCount() && !next; ++i)
+            if (t->Child(i)->Owner().Name() == name) next = t->Child(i);
+        t = next;
+    }
+    return t;
+}
+
+void AnimationController::Bind() {
+    bindings_.clear();
+    if (!clip_) return;
+    for (size_t i = 0; i < clip_->curves.size(); ++i) {
+        const AnimCurve& curve = clip_->curves[i];
+        Binding b;
+        b.curve = i;
+        Transform* target = FindChild(curve.path);
+        b.target = target;
+        if (curve.property == AnimProperty::Color) {
+            for (size_t k = 0; k < colorBindings_.size(); ++k)
+                if (colorBindings_[k].path == curve.path) b.colorBinding = static_cast<int>(k);
+            if (b.colorBinding < 0 && target)
+                if (auto* ct = target->Owner().GetComponent<ColorTarget>())
+                    b.colorTarget = dynamic_cast<Component*>(ct);
+            if (b.colorBinding < 0 && !b.colorTarget)
+                WarnOnce(warnedPaths_, curve.path,
+                         "Animation " + clip_->name + " on " + Owner().Name() + ": nothing takes the colour at '" +
+                             curve.path + "'");
+        } else if (!target) {
+            WarnOnce(warnedPaths_, curve.path,
+                     "Animation " + clip_->name + " on " + Owner().Name() + ": no child at '" + curve.path + "'");
+        }
+        bindings_.push_back(std::move(b));
+    }
+}
+
+void AnimationController::Apply() {
+    appliedAt_ = time_;
+    if (!clip_) return;
+    float v[4];
+    for (const Binding& b : bindings_) {
+        const AnimCurve& curve = clip_->curves[b.curve];
+        curve.Sample(time_, v);
+        if (curve.property == AnimProperty::Color) {
+            const Color c(v[0], v[1], v[2], v[3]);
+            if (b.colorBinding >= 0) {
+                if (colorBindings_[static_cast<size_t>(b.colorBinding)].setter)
+                    colorBindings_[static_cast<size_t>(b.colorBinding)].setter(c);
+            } else if (Component* comp = b.colorTarget.Get()) {
+                if (auto* ct = dynamic_cast<ColorTarget*>(comp)) ct->SetAnimatedColor(c);
+            }
+            continue;
+        }
+        Transform* t = b.target.Get();
+        if (!t) continue;
+        const Vec3 value(v[0], v[1], v[2]);
+        switch (curve.property) {
+            case AnimProperty::LocalPosition: t->SetLocalPosition(value); break;
+            case AnimProperty::LocalEulerAngles: t->SetLocalEulerAngles(value); break;
+            case AnimProperty::LocalScale: t->SetLocalScale(value); break;
+            case AnimProperty::Color: break;
+        }
+    }
+}
+
+void AnimationController::WarnOnce(std::vector<std::string>& warned, std::string_view what,
+                                   std::string_view message) {
+    if (std::find(warned.begin(), warned.end(), what) != warned.end()) return;
+    warned.emplace_back(what);
+    Log::Warning(message);
+}
+
+}  // namespace eng

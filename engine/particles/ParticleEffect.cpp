@@ -1,0 +1,157 @@
+#include "engine/particles/ParticleEffect.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+namespace {
+struct ListenerSlot {
+    int id;
+    ParticleEffect::PlayListener fn;
+};
+std::vector<ListenerSlot>& Listeners() {
+    static std::vector<ListenerSlot> list;
+    return list;
+}
+int g_nextListener = 1;
+
+// 1 ± jitter·random, drawing only when there is jitter.
+float Jitter(float jitter) { return jitter > 0 ? 1 + jitter * Random::Range(-1.0f, 1.0f) : 1; }
+}  // namespace
+
+ParticleEffect::ParticleEffect(const ParticleEffect& other)
+    : Behaviour(other),
+      mode(other.mode),
+      count(other.count),
+      duration(other.duration),
+      loop(other.loop),
+      lifetime(other.lifetime),
+      lifetimeJitter(other.lifetimeJitter),
+      startSpeed(other.startSpeed),
+      speedJitter(other.speedJitter),
+      direction(other.direction),
+      spreadAngle(other.spreadAngle),
+      emitRadius(other.emitRadius),
+      gravity(other.gravity),
+      startColor(other.startColor),
+      endColor(other.endColor),
+      startSize(other.startSize),
+      endSize(other.endSize),
+      capacity(other.capacity),
+      playOnWake(other.playOnWake) {}
+
+int ParticleEffect::AddPlayListener(PlayListener listener) {
+    int id = g_nextListener++;
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void ParticleEffect::RemovePlayListener(int id) {
+    auto& list = Listeners();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void ParticleEffect::Wake() {
+    if (playOnWake) Play();
+}
+
+void ParticleEffect::Play() {
+    assert(capacity >= 0 && "negative particle capacity");
+    // The pool is sized once; only a changed capacity allocates again.
+    if (pool_.size() != static_cast<size_t>(capacity)) pool_.assign(static_cast<size_t>(capacity), Particle{});
+    alive_ = 0;
+    elapsed_ = 0;
+    emitted_ = 0;
+    ++playCount;
+    if (mode == EmitMode::Burst || duration <= 0) {
+        emitting_ = false;
+        Emit(count);
+    } else {
+        emitting_ = count > 0;
+    }
+    // Index loop: a listener may add or remove listeners.
+    auto& list = Listeners();
+    for (size_t i = 0; i < list.size(); ++i) list[i].fn(*this);
+}
+
+void ParticleEffect::Stop(bool clear) {
+    emitting_ = false;
+    if (clear) alive_ = 0;
+}
+
+void ParticleEffect::Emit(int n) {
+    if (n <= 0 || !HasOwner()) return;
+    const Transform& t = GetTransform();
+    const Vec3 origin = t.Position();
+    const Quat rotation = t.Rotation();
+    for (int i = 0; i < n && alive_ < pool_.size(); ++i) {
+        float angle = direction;
+        if (spreadAngle > 0) angle += Random::Range(-0.5f * spreadAngle, 0.5f * spreadAngle);
+        const float a = angle * kDegToRad;
+        const Vec3 dir = rotation * Vec3(std::cos(a), std::sin(a), 0);
+        Vec3 offset;
+        if (emitRadius > 0) {
+            const Vec2 c = Random::InsideUnitCircle() * emitRadius;
+            offset = rotation * Vec3(c.x, c.y, 0);
+        }
+        Particle& p = pool_[alive_++];
+        p.position = origin + offset;
+        p.velocity = dir * (startSpeed * Jitter(speedJitter));
+        p.age = 0;
+        p.lifetime = std::max(1e-4f, lifetime * Jitter(lifetimeJitter));
+        p.color = startColor;
+        p.size = startSize;
+    }
+}
+
+void ParticleEffect::Step() {
+    if (IsPlaying()) Simulate(Time::DeltaTime());
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0) return;  // paused: everything holds
+
+    for (size_t i = 0; i < alive_;) {
+        Particle& p = pool_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = pool_[--alive_];  // the last one takes its place and is updated in turn
+            continue;
+        }
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+        const float life = p.age / p.lifetime;
+        p.color = Color::Lerp(startColor, endColor, life);
+        p.size = startSize + (endSize - startSize) * life;
+        ++i;
+    }
+
+    if (!emitting_) return;
+    elapsed_ += dt;
+    // Particles due so far in this cycle, evenly spread over `duration`.
+    const float due = static_cast<float>(count) * std::min(elapsed_ / duration, 1.0f);
+    const int n = static_cast<int>(std::floor(due - emitted_));
+    if (n > 0) {
+        Emit(n);
+        emitted_ += static_cast<float>(n);
+    }
+    if (elapsed_ >= duration) {
+        if (loop) {
+            elapsed_ -= duration;
+            emitted_ -= static_cast<float>(count);
+        } else {
+            emitting_ = false;
+        }
+    }
+}
+
+}  // namespace eng
