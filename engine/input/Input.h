@@ -108,7 +108,7 @@ private:
     bool mousePresent_ = false;
     float scroll_ = 0;
     std::vector<Touch> touches_;
-    std::vector<int> touchEndNext_;  // fingers that began and ended within one poll
+    std::vector<Touch> touchEndNext_;  // lifts of fingers that began in the same poll
     std::vector<std::function<void()>> afterPoll_;
     std::vector<std::string> warnedAxes_;
 };

@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+
+float Canvas::ScaleFactor() const {
+    Vec2 screen = Camera::ScreenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    // Blending the logarithms keeps a half-way match fair: a screen twice as wide and half as
+    // high as the reference keeps scale 1.
+    float byWidth = std::log2(screen.x / referenceResolution.x);
+    float byHeight = std::log2(screen.y / referenceResolution.y);
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+Vec2 Canvas::Size() const { return Camera::ScreenSize() / ScaleFactor(); }
+
+Rect Canvas::ScreenRect() const {
+    Vec2 screen = Camera::ScreenSize();
+    return {0, 0, screen.x, screen.y};
+}
+
+Canvas* Canvas::Of(const SceneObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->Owner().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#include "engine/ui/GroupAlpha.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+namespace {
+
+// Calls f(group) for every enabled group on `object` and above it, nearest first, until f
+// returns false. Walks the components by index: the renderer asks this for every element every
+// frame, and a component list would allocate.
+template <class F>
+void ForEachGroup(const SceneObject& object, F&& f) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const SceneObject& o = t->Owner();
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            auto* g = dynamic_cast<const GroupAlpha*>(o.ComponentAt(i));
+            if (g && g->Enabled() && !f(*g)) return;
+        }
+    }
+}
+
+}  // namespace
+
+void GroupAlpha::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
+
+float GroupAlpha::EffectiveAlpha(const SceneObject& object) {
+    float a = 1;
+    ForEachGroup(object, [&](const GroupAlpha& g) {
+        a *= g.Alpha();
+        return true;
+    });
+    return a;
+}
+
+bool GroupAlpha::Interactable(const SceneObject& object) {
+    bool yes = true;
+    ForEachGroup(object, [&](const GroupAlpha& g) { return yes = g.interactable; });
+    return yes;
+}
+
+bool GroupAlpha::BlocksRaycasts(const SceneObject& object) {
+    bool yes = true;
+    ForEachGroup(object, [&](const GroupAlpha& g) { return yes = g.blocksRaycasts; });
+    return yes;
+}
+
+}  // namespace eng

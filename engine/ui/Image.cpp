@@ -1,0 +1,27 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/UiRect.h"
+
+namespace eng {
+
+float Image::DrawnFill() const { return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f); }
+
+Rect Image::FilledScreenRect() const {
+    UiRect::Frame f;
+    if (!HasOwner() || !UiRect::FrameOf(Owner(), f)) return {};
+    f.rect.width *= DrawnFill();
+    return f.ToScreen();
+}
+
+Color Image::DrawColor() const {
+    Color c = color;
+    if (HasOwner()) c.a *= GroupAlpha::EffectiveAlpha(Owner());
+    return c;
+}
+
+}  // namespace eng
