@@ -1,0 +1,13 @@
+#pragma once
+// A placed hit effect: stands where the projectile landed and removes itself after a second.
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+class HitEffect : public eng::Behaviour<HitEffect> {
+public:
+    // Moves the effect to `point` (world) and schedules its removal `duration` seconds later.
+    void SetData(eng::Vec3 point);
+
+private:
+    float duration = 1.0f;
+};

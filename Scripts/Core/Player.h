@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+
+// The match controller's state. Guide is kept for its value; no step of the match enters it.
+enum class GameState : int32_t { Start = 0, Guide = 1, Playing = 2, GameOver = 3, GameWin = 4 };
+
+// The member name ("Start", "Playing", ...); empty text for a value that names no member.
+inline const char* ToString(GameState state) {
+    switch (state) {
+        case GameState::Start: return "Start";
+        case GameState::Guide: return "Guide";
+        case GameState::Playing: return "Playing";
+        case GameState::GameOver: return "GameOver";
+        case GameState::GameWin: return "GameWin";
+    }
+    return "";
+}
+
+#include <vector>
+
+#include "Scripts/Tool/Singleton.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Button;
+class Transform;
+class ParticleEffect;
+class SceneObject;
+}  // namespace eng
+
+// The match controller: state machine, controls, start, boss phase, loss and win.
+class Player : public Singleton<Player> {
+public:
+    float guideIndex = 0;                   // kept as a scene setting; nothing reads it
+    eng::Ref<eng::Button> btnStart;         // its object carries the group alpha of the start fade
+    eng::Ref<eng::Button> btnW;             // arrow
+    eng::Ref<eng::Button> btnA;             // dodge
+    eng::Ref<eng::Button> btnD;             // strike
+    GameState state = GameState::Start;
+    eng::Ref<eng::Transform> frog;
+    bool isPlus = false;                    // boss phase of the current match has begun
+    // Cue effects: 0 monster dodge, 1 monster strike, 2 monster arrow, 3 any monster action,
+    // 4 a hero action that answers the monster correctly.
+    std::vector<eng::Ref<eng::ParticleEffect>> particles;
+    eng::Ref<eng::SceneObject> goName;
+    eng::Ref<eng::SceneObject> goFail;      // fail screen; its own object carries the restart button
+
+    void FirstFrame() override;
+    void Step() override;
+
+    void StartGame();
+    void MoveUp();      // hero arrow
+    void MoveLeft();    // hero dodge
+    void MoveRight();   // hero strike
+    void MoveDown();    // a log line only
+    void Shake();       // shakes the main camera
+    void BoosPlus();    // boss phase, once per match
+    void EndGame();     // the loss
+    void WinGame();     // the win
+
+    // Plays cue `index` of `particles` and tells the observers.
+    void PlayCue(int index);
+
+private:
+    void SetState(GameState s);
+    bool isPaused = false;
+};
