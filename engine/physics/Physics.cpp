@@ -39,16 +39,17 @@ void Physics::Unregister(Collider& c) {
         if (i == pairs_.size()) break;
         Pair p = pairs_[i];
         pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
-        Collider& other = p.a == &c ? *p.b : *p.a;
-        if (tellSelf) Deliver(c, other, false);
-        if (p.a == &c ? p.refB.Alive() : p.refA.Alive()) Deliver(other, c, false);
+        bool selfIsA = p.a == &c;
+        Collider& other = selfIsA ? *p.b : *p.a;
+        if (tellSelf && (selfIsA ? p.toldA : p.toldB)) Deliver(c, other, false);
+        if (selfIsA ? p.refB.Alive() && p.toldB : p.refA.Alive() && p.toldA) Deliver(other, c, false);
     }
 }
 
 Physics::Pair Physics::MakePair(Collider& x, Collider& y) {
     uint64_t ix = x.InstanceId(), iy = y.InstanceId();
-    if (ix < iy) return {{ix, iy}, &x, &y, Ref<Collider>(x), Ref<Collider>(y)};
-    return {{iy, ix}, &y, &x, Ref<Collider>(y), Ref<Collider>(x)};
+    if (ix < iy) return {{ix, iy}, &x, &y, Ref<Collider>(x), Ref<Collider>(y), false, false};
+    return {{iy, ix}, &y, &x, Ref<Collider>(y), Ref<Collider>(x), false, false};
 }
 
 size_t Physics::Find(const Key& key) const {
@@ -82,9 +83,10 @@ void Physics::Deliver(Collider& self, Collider& other, bool enter) {
     }
 }
 
-void Physics::DeliverBoth(const Pair& p, bool enter) {
-    if (p.refA.Alive()) Deliver(*p.a, *p.b, enter);
-    if (p.refB.Alive()) Deliver(*p.b, *p.a, enter);
+void Physics::DeliverExit(const Pair& p) {
+    // Each side hears the exit if it heard the enter.
+    if (p.refA.Alive() && p.toldA) Deliver(*p.a, *p.b, false);
+    if (p.refB.Alive() && p.toldB) Deliver(*p.b, *p.a, false);
 }
 
 void Physics::Step() {
@@ -133,14 +135,20 @@ void Physics::Step() {
                                     }),
                      pairs_.end());
 
-    for (const Pair& p : exits_) DeliverBoth(p, false);
+    for (const Pair& p : exits_) DeliverExit(p);
     for (const Pair& p : enters_) {
         // An earlier handler may have switched one of them off: that pair never began.
         if (!p.refA.Alive() || !p.refB.Alive() || !p.a->registered_ || !p.b->registered_) continue;
         InsertSorted(p);
+        // Mark each side before telling it, so a handler that ends the pair at once sends the
+        // exit only to sides that heard the enter. A handler of the first side may end the
+        // pair before the second side is told.
+        pairs_[Find(p.key)].toldA = true;
         if (p.refA.Alive()) Deliver(*p.a, *p.b, true);
-        // A handler of the first side may have ended the pair already.
-        if (p.refB.Alive() && Find(p.key) != pairs_.size()) Deliver(*p.b, *p.a, true);
+        size_t i = Find(p.key);
+        if (i == pairs_.size() || !p.refB.Alive()) continue;
+        pairs_[i].toldB = true;
+        Deliver(*p.b, *p.a, true);
     }
 }
 

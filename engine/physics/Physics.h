@@ -42,12 +42,14 @@ private:
         Collider* a;
         Collider* b;
         Ref<Collider> refA, refB;
+        // Whether each side has been told the enter: an exit goes only where an enter went.
+        bool toldA = false, toldB = false;
     };
     static Pair MakePair(Collider& x, Collider& y);
     size_t Find(const Key& key) const;  // index into pairs_, or pairs_.size()
     void InsertSorted(const Pair& p);
     static void Deliver(Collider& self, Collider& other, bool enter);
-    static void DeliverBoth(const Pair& p, bool enter);
+    static void DeliverExit(const Pair& p);
 
     struct Entry {
         Collider* c;
