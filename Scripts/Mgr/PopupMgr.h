@@ -1,0 +1,17 @@
+#pragma once
+// Shows a message popup from its one template (the monster's hints).
+#include <string>
+
+#include "Scripts/Tool/Singleton.h"
+
+namespace eng {
+class SceneObject;
+}
+
+class PopupMgr : public Singleton<PopupMgr> {
+public:
+    eng::Ref<eng::SceneObject> popupPrefab;  // template; carries a PopupMessageUI
+
+    // Clones the template under the manager's object and plays the message on it.
+    void ShowPopup(const std::string& message);
+};
