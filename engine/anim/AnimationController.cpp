@@ -46,10 +46,17 @@ bool AnimationController::LoadStates(std::string_view controllerFile) {
     if (!doc) return false;
     try {
         const std::string folder = doc->value("folder", std::string("Animations"));
+        // One pass over the folder, so a broken clip file is reported once.
+        const std::vector<std::shared_ptr<AnimationClip>> clips = AnimationClip::LoadAll(folder);
         for (const nlohmann::json& s : doc->at("states")) {
             std::string name = s.at("name").get<std::string>();
-            std::shared_ptr<AnimationClip> clip = AnimationClip::Find(s.at("clip").get<std::string>(), folder);
-            if (clip) AddState(std::move(name), std::move(clip));
+            const std::string clipName = s.at("clip").get<std::string>();
+            auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c->name == clipName; });
+            if (it == clips.end()) {
+                Log::Warning("Animation clip not found: " + clipName + " (state " + name + " of " + file + ")");
+                continue;
+            }
+            AddState(std::move(name), *it);
         }
         if (doc->contains("default")) defaultState = doc->at("default").get<std::string>();
     } catch (const std::exception& e) {
