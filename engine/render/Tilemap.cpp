@@ -75,8 +75,9 @@ Vec3 Tilemap::CellToLocal(Vec3i c) const {
 Vec3 Tilemap::CellToWorld(Vec3i cell) const { return GetTransform().TransformPoint(CellToLocal(cell)); }
 
 Vec3 Tilemap::GetCellCenterLocal(Vec3i c) const {
+    // Tiles lie in their layer's plane, so the centre stays at the layer's height.
     return CellAxesToLocal({(static_cast<float>(c.x) + 0.5f) * cellSize.x, (static_cast<float>(c.y) + 0.5f) * cellSize.y,
-                            (static_cast<float>(c.z) + 0.5f) * cellSize.z});
+                            static_cast<float>(c.z) * cellSize.z});
 }
 
 Vec3 Tilemap::GetCellCenterWorld(Vec3i cell) const { return GetTransform().TransformPoint(GetCellCenterLocal(cell)); }

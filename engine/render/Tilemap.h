@@ -43,7 +43,7 @@ public:
     // Origin corner of a cell, in local and world space.
     Vec3 CellToLocal(Vec3i cell) const;
     Vec3 CellToWorld(Vec3i cell) const;
-    // Centre of a cell (half a cell along each cell axis from its corner).
+    // Centre of a cell in its layer's plane: half a cell along cell x and cell y from its corner.
     Vec3 GetCellCenterLocal(Vec3i cell) const;
     Vec3 GetCellCenterWorld(Vec3i cell) const;
     // The cell that holds a world point (cell axes with a zero size give 0).
