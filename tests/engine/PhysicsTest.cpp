@@ -61,7 +61,7 @@ struct TriggerFixture : ::testing::Test {
         std::string f = Frame();
         return Sorted({f + " mover1 " + what + " zone", f + " mover2 " + what + " zone", f + " zone " + what + " mover"});
     }
-    // Which side of a pair hears first is not specified; the log is compared sorted.
+    // Which side of a pair hears first is left open; the log is compared sorted.
     static EventLog Sorted(EventLog l) {
         std::sort(l.begin(), l.end());
         return l;
