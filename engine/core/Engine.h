@@ -2,6 +2,7 @@
 // The engine: one scene, the engine services (tweens, input, physics, audio, rendering...)
 // and the frame function. The frame is one call that returns: the browser cannot block in a
 // loop, so nothing in the engine may. See Scene.h for the order of the steps.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -69,13 +70,16 @@ public:
     void Frame(float realDelta);
 
 private:
+    // By index over a deque: a service made inside a hook may add hooks of its own, and a
+    // deque keeps the running one in place while it grows.
     void RunHooks(FramePhase p) {
-        for (auto& h : hooks_[static_cast<int>(p)]) h();
+        auto& list = hooks_[static_cast<int>(p)];
+        for (size_t i = 0; i < list.size(); ++i) list[i]();
     }
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     Engine* previous_ = nullptr;
 };
 
