@@ -3,6 +3,7 @@
 // hint and cue effects; half health starts the boss phase and its death is the win.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Scripts/Core/Entity.h"
@@ -26,5 +27,5 @@ public:
 
 private:
     // Hint and cues after an action: `hint` and cue `cue` outside the boss phase, then cue 3.
-    void Announce(const char* hint, int cue);
+    void Announce(const std::string& hint, int cue);
 };

@@ -1,0 +1,51 @@
+#include "Scripts/Config/MonsterData.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+constexpr const char* kFolder = "Config/MonsterData";
+
+// A record carries exactly id, behavior and interval; a missing field keeps its default.
+std::unique_ptr<MonsterData> ReadRecord(const nlohmann::json& j) {
+    auto record = std::make_unique<MonsterData>();
+    record->id = j.value("id", 0);
+    if (auto it = j.find("behavior"); it != j.end()) record->behavior = it->get<std::vector<int32_t>>();
+    record->interval = j.value("interval", 0.0f);
+    return record;
+}
+
+}  // namespace
+
+const MonsterData::Table& MonsterData::GetAllCfg() {
+    if (!_cache) _cache = LoadCfg();
+    return *_cache;
+}
+
+MonsterData::Table MonsterData::LoadCfg() {
+    const eng::RecordReader<MonsterData> reader = ReadRecord;
+    Table table;
+    for (auto& record : eng::Resources::LoadAllRecords<MonsterData>(kFolder, reader)) {
+        const int32_t key = record->id;
+        if (!table.emplace(key, std::move(record)).second)
+            throw std::invalid_argument("MonsterData: an item with the same id has already been added: " +
+                                        std::to_string(key));
+    }
+    return table;
+}
+
+std::shared_ptr<MonsterData> MonsterData::GetCfg(int32_t id) {
+    if (id == 0) return nullptr;
+    const Table& all = GetAllCfg();
+    if (auto it = all.find(id); it != all.end()) return it->second;
+    eng::Log::Warning("MonsterData ID:" + std::to_string(id) + " not found");
+    return nullptr;
+}
+
+void MonsterData::ResetCacheForTests() { _cache.reset(); }

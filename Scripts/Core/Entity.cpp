@@ -1,0 +1,99 @@
+#include "Scripts/Core/Entity.h"
+
+#include "Scripts/Core/DamagePopupPool.h"
+#include "Scripts/Core/GameEvents.h"
+#include "Scripts/Core/ParabolaEffect.h"
+#include "Scripts/Core/StraightEffect.h"
+#include "Scripts/Mgr/EntityMgr.h"
+#include "Scripts/Mgr/SoundMgr.h"
+#include "Scripts/Tool/MyUtils.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+enum SoundAction { kArrowSound = 0, kAttackSound = 1, kDodgeSound = 2 };
+
+// Launch and return-to-idle delays, on real time so they run on through a pause.
+constexpr float kLaunchDelay = 0.25f;
+constexpr float kIdleDelay = 1.0f;
+// A monster's dodge lasts this much longer than its cool-down.
+constexpr float kMonsterDodgeExtra = 0.25f;
+
+}  // namespace
+
+const std::string& Entity::SoundName(int action) {
+    if (!soundsBuilt_ || soundType_ != entityType || soundId_ != id) {
+        sounds_[kArrowSound] = MyUtils::Format("{0}_{1}_Arrow", entityType, id);
+        sounds_[kAttackSound] = MyUtils::Format("{0}_{1}_Attack", entityType, id);
+        sounds_[kDodgeSound] = MyUtils::Format("{0}_{1}_Dodge", entityType, id);
+        soundType_ = entityType;
+        soundId_ = id;
+        soundsBuilt_ = true;
+    }
+    return sounds_[action];
+}
+
+bool Entity::CanCast() const { return cooldownEnd <= eng::Time::GameTime(); }
+
+bool Entity::CanAttack(const Entity* entity) const { return entity != this; }
+
+void Entity::Revive() { health = maxHealth; }
+
+void Entity::Idle() { cooldownEnd = eng::Time::GameTime() + cooldown; }
+
+void Entity::Arrow() {
+    if (cooldownEnd > eng::Time::GameTime()) return;
+    animator->Play("Arrow");
+    SoundManager::I()->PlayEffect(audioSource.Get(), SoundName(kArrowSound));
+    state = State::arrow;
+    cooldownEnd = eng::Time::GameTime() + cooldown;
+    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::arrow);
+    // The calls are tied to this component, so they are dropped if it goes first.
+    eng::Tweens::DelayedCall(kLaunchDelay, [this] {
+        Owner().GetScene()->CloneComponent(*parabolaEffect).SetData(*this);
+    }).SetTarget(*this);
+    eng::Tweens::DelayedCall(kIdleDelay, [this] { state = State::idle; }).SetTarget(*this);
+}
+
+void Entity::Attack() {
+    if (cooldownEnd > eng::Time::GameTime()) return;
+    animator->Play("Attack");
+    SoundManager::I()->PlayEffect(audioSource.Get(), SoundName(kAttackSound));
+    state = State::attack;
+    cooldownEnd = eng::Time::GameTime() + cooldown;
+    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::attack);
+    eng::Tweens::DelayedCall(kLaunchDelay, [this] {
+        Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
+    }).SetTarget(*this);
+    eng::Tweens::DelayedCall(kIdleDelay, [this] { state = State::idle; }).SetTarget(*this);
+}
+
+void Entity::Dodge() {
+    if (cooldownEnd > eng::Time::GameTime()) return;
+    animator->Play("Dodge");
+    SoundManager::I()->PlayEffect(audioSource.Get(), SoundName(kDodgeSound));
+    const float d = cooldown + (entityType == EntityType::Monster ? kMonsterDodgeExtra : 0.0f);
+    state = State::dodge;
+    cooldownEnd = eng::Time::GameTime() + d;
+    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::dodge);
+    // Both end points are read now; the moves run on game time and halt during a pause.
+    eng::Transform& self = GetTransform();
+    eng::Sequence& seq = eng::Tweens::NewSequence();
+    seq.Append(eng::Tweens::Move(self, dodgePoint->Position(), d * 0.5f));
+    seq.Append(eng::Tweens::Move(self, startPoint->Position(), d * 0.5f));
+    seq.OnDone([this] { state = State::idle; });
+}
+
+void Entity::ReceiveDamage(int damage) {
+    health -= damage;
+    if (GameEvents::damaged) GameEvents::damaged(*this, damage, health);
+    DamagePopupPool::I()->ShowDamagePopup(static_cast<float>(damage), DamageTextType::物理, effectMount->Position());
+    EntityMgr::I()->RefreshHealth();
+    if (health <= 0) Death();
+}

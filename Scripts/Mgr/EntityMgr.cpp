@@ -1,0 +1,53 @@
+#include "Scripts/Mgr/EntityMgr.h"
+
+#include "Scripts/Core/Entity.h"
+#include "Scripts/Core/ProgressBar.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+// The monster's first action comes just after this much play.
+constexpr float kFirstActionDelay = 1.0f;
+
+}  // namespace
+
+void EntityMgr::StartGame() {
+    for (const eng::Ref<Entity>& e : entities) {
+        if (!e) continue;
+        e->animator->Play("Idle");
+        e->animator->speed = 1;
+    }
+    // A loss froze it; its animation state (perhaps "Death") is left as it is.
+    monster->animator->speed = 1;
+    monster->cooldownEnd = eng::Time::GameTime() + kFirstActionDelay;
+    Revive();
+}
+
+void EntityMgr::Revive() {
+    for (const eng::Ref<Entity>& e : entities)
+        if (e) e->Revive();
+    monster->Revive();
+    RefreshHealth();
+}
+
+void EntityMgr::RefreshHealth() {
+    const Entity& hero = *entities.at(0);
+    heroBar->SetProgress(hero.health, hero.maxHealth);
+    monsterBar->SetProgress(monster->health, monster->maxHealth);
+}
+
+void EntityMgr::ArrowAttack() {
+    for (const eng::Ref<Entity>& e : entities)
+        if (e) e->Arrow();
+}
+
+void EntityMgr::Dodge() {
+    for (const eng::Ref<Entity>& e : entities)
+        if (e) e->Dodge();
+}
+
+void EntityMgr::Attack() {
+    for (const eng::Ref<Entity>& e : entities)
+        if (e) e->Attack();
+}
