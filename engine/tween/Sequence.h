@@ -41,7 +41,7 @@ public:
     // Ends the sequence now. `complete`: every tween still running jumps to its end in timeline
     // order (running its own callback), then the sequence's callback runs. Otherwise everything
     // stays where it is and no callback runs.
-    void Kill(bool complete = false);
+    void Kill(bool complete = false) override;
 
     // Seconds from its start to the end of its last tween.
     float Duration() const { return duration_; }
@@ -54,12 +54,12 @@ private:
 
     Sequence() = default;
     void Tick(double dt) override;
-    void Stop() override;
+    // Stops the tweens still running and hands them back with the sequence.
+    void OnEnded() override;
+    void KillChildrenOf(const Object& target, bool complete) override;
     void Clear() override;
-    // Hands the tweens back to the pool once the sequence has ended.
-    void ReleaseChildren();
-    // Kills the tweens inside whose target is `target` (KillTarget).
-    void KillChildrenOf(const Object& target, bool complete);
+    // Before the first tick: timeline order and the full length.
+    void Finalize();
     bool Building() const { return !ticked_; }
 
     std::vector<Tween*> children_;  // in order of start time

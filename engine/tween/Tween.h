@@ -54,7 +54,7 @@ public:
     // Ends the tween now. `complete`: jump to the end value and run the callback (a tween still
     // in its delay reads its start value first). Otherwise it stays where it is and no callback
     // runs. Nothing happens once it has ended.
-    void Kill(bool complete = false);
+    void Kill(bool complete = false) override;
 
     TweenKind Kind() const { return kind_; }
     // Seconds it lasts after its delay.
@@ -65,6 +65,8 @@ public:
     bool InSequence() const { return owner_ != nullptr; }
     // Whether its delay is over and the start value was read.
     bool Started() const { return started_; }
+    // Seconds into its sequence where it was placed (0 outside one); its delay comes on top.
+    float AtTime() const { return atTime_; }
 
 private:
     friend class TweenSystem;
@@ -75,7 +77,8 @@ private:
 
     Tween() = default;
     void Tick(double dt) override;
-    void Stop() override;
+    void OnEnded() override;
+    bool Owned() const override { return owner_ != nullptr; }
     void Clear() override;
 
     // Moves to `t` seconds after the tween's scheduled start (its delay included): starts it,

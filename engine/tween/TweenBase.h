@@ -11,6 +11,10 @@ namespace eng {
 
 class TweenSystem;
 
+// Slack when comparing tween times: a clock that sums frame steps lands a hair off the exact
+// end, and a tween must not need one more frame for that.
+inline constexpr double kTweenTimeTolerance = 1e-5;
+
 class TweenBase {
 public:
     TweenBase(const TweenBase&) = delete;
@@ -26,6 +30,9 @@ public:
     // Whether it runs on unscaled real time (it runs on scaled game time otherwise).
     bool IsRealTime() const { return realTime_; }
 
+    // Ends it now; see Tween::Kill and Sequence::Kill.
+    virtual void Kill(bool complete = false) = 0;
+
     // Handle support: changes every time the record ends or is reused.
     uint32_t Generation() const { return generation_; }
     uint64_t SystemSerial() const { return serial_; }
@@ -38,15 +45,20 @@ protected:
     TweenBase() = default;
     virtual ~TweenBase() = default;
 
-    // One frame of `dt` seconds of this one's clock (top level only).
+    // One frame of `dt` seconds of its clock (top level only).
     virtual void Tick(double dt) = 0;
-    // Ends without a callback and without touching the value.
-    virtual void Stop() = 0;
+    // Called once when it ends, completed or killed: hands records back to the system.
+    virtual void OnEnded() = 0;
+    // Whether a sequence drives it (then the system leaves it alone).
+    virtual bool Owned() const { return false; }
+    // KillTarget for what is inside (sequences).
+    virtual void KillChildrenOf(const Object&, bool) {}
     // Back to a blank record before reuse; keeps buffer capacity.
     virtual void Clear();
 
     bool TargetLost() const { return hasTarget_ && !target_.Alive(); }
-    // Marks the record ended and bumps the generation (handles read empty from here on).
+    // Ends without a callback: marks the record ended and bumps the generation, so handles
+    // read empty from here on.
     void MarkEnded();
     // Ends, then runs the completion callback (moved out first, so it may start new tweens).
     void FinishWithCallback();

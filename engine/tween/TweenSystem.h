@@ -51,8 +51,10 @@ public:
     void Update();
 
     // --- used by tweens and sequences ---
-    // A record that has ended goes back to its pool after the current update (or the next one).
-    void Retire(TweenBase& item);
+    // A record that has ended goes back to its pool at the end of the current update (or of the
+    // next one, when it ended between updates).
+    void Retire(Tween& tween);
+    void Retire(Sequence& sequence);
     uint64_t Serial() const { return serial_; }
 
 private:
@@ -62,7 +64,8 @@ private:
     TweenPool<Tween> tweens_;
     TweenPool<Sequence> sequences_;
     std::vector<TweenBase*> active_;   // top level, in order made
-    std::vector<TweenBase*> retired_;  // ended, waiting for the end of an update
+    std::vector<Tween*> retiredTweens_;  // ended, waiting for the end of an update
+    std::vector<Sequence*> retiredSequences_;
     uint64_t serial_;
     bool updating_ = false;
 };

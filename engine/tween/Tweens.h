@@ -56,6 +56,10 @@ public:
     static void KillTarget(Object& target, bool complete = false);
     // Kills every tween and sequence without completing.
     static void KillAll();
+
+private:
+    static Tween& Make(TweenKind kind, float duration);
+    static Tween& OnTransform(TweenKind kind, Transform& transform, float duration);
 };
 
 }  // namespace eng
