@@ -19,6 +19,7 @@ struct DuelOptions {
     std::string screenshotPath;
     std::optional<float> screenshotAt; // seconds of unscaled time
     bool commentary = false;           // one line per exchange on standard output
+    bool paced = false;                // headless frames follow the wall clock (the terminal demo)
     bool help = false;
 };
 

@@ -1,0 +1,26 @@
+#include "app/AppPaths.h"
+
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+bool AddContentRoots() {
+    bool found = false;
+    for (const auto& dir : {ExecutableDir() / "Resources", std::filesystem::current_path() / "Resources"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) {
+            eng::Resources::AddRoot(dir);
+            found = true;
+        }
+    }
+    if (!found) eng::Log::Error("content folder 'Resources' not found beside the executable or here");
+    return found;
+}

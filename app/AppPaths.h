@@ -1,0 +1,8 @@
+#pragma once
+// Where the game finds its content: the Resources folder beside the executable (the build
+// copies and generates it there), else one in the working folder.
+#include <filesystem>
+
+std::filesystem::path ExecutableDir();
+// Adds the content folders to the engine's resource roots; false when none exists.
+bool AddContentRoots();

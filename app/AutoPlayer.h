@@ -1,0 +1,30 @@
+#pragma once
+// The automatic player: presses start, notices each monster action the way a player could (its
+// sound, or its hint outside the boss phase), and answers with the counter after a human-like
+// reaction time; it restarts after a loss (the fail screen's button) and after a win (the
+// start button when it reappears).
+#include "engine/core/Component.h"
+
+class AutoPlayer : public eng::Behaviour<AutoPlayer> {
+public:
+    // `skill` 0..1: higher reacts faster and errs less (0.8 answers in about 200-400 ms).
+    explicit AutoPlayer(float skill = 0.8f);
+    AutoPlayer(const AutoPlayer& other);
+    ~AutoPlayer() override;
+
+    float skill;
+
+    void Wake() override;
+    void Step() override;
+    void OnDestroyed() override;
+
+    // Answers given so far, and how many of them were the right counter.
+    int Answers() const { return answers_; }
+    int RightAnswers() const { return rightAnswers_; }
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;  // listeners and pending answers; owned
+    int answers_ = 0;
+    int rightAnswers_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "app/DuelSprites.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    int width, height;     // pixels
+    float pixelsPerUnit;
+    float pivotY;          // 0 stands the sprite on its feet
+};
+
+// One texture per sprite, at 100 pixels a world unit unless noted.
+constexpr Entry kSprites[] = {
+    {"hero", 180, 220, 100, 0.5f},   {"monster", 240, 260, 100, 0.5f}, {"shadow", 200, 50, 100, 0.5f},
+    {"sword", 120, 40, 100, 0.5f},   {"arrow", 110, 20, 100, 0.5f},    {"spark", 64, 64, 100, 0.5f},
+    {"frog", 80, 64, 100, 0.5f},     {"bg_tile", 1000, 540, 50, 0.5f}, {"ground", 1200, 200, 50, 0.5f},
+};
+
+std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {
+    static std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>> table;
+    return table;
+}
+
+}  // namespace
+
+void DuelSprites::Register() {
+    auto& table = Table();
+    if (!table.empty()) return;
+    for (const Entry& e : kSprites) {
+        eng::SpriteDef d;
+        d.name = e.name;
+        d.texture = std::string("Sprites/") + e.name;
+        d.textureWidth = e.width;
+        d.textureHeight = e.height;
+        d.rect = eng::Rect(0, 0, static_cast<float>(e.width), static_cast<float>(e.height));
+        d.pixelsPerUnit = e.pixelsPerUnit;
+        d.pivot = {0.5f, e.pivotY};
+        table.emplace(e.name, eng::Sprite::Create(std::move(d)));
+    }
+}
+
+std::shared_ptr<const eng::Sprite> DuelSprites::Get(std::string_view name) {
+    auto& table = Table();
+    auto it = table.find(std::string(name));
+    if (it == table.end()) {
+        eng::Log::Warning("sprite not found: " + std::string(name));
+        return nullptr;
+    }
+    return it->second;
+}
