@@ -1,11 +1,13 @@
 // Sprites and the sprite renderer as data: quad size, world bounds, visibility, sorting layers,
-// shared materials and shadow settings.
+// shared materials, shadow settings and alpha fades.
 #include <gtest/gtest.h>
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderTweens.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 
 using namespace eng;
 
@@ -213,4 +215,51 @@ TEST_F(SortingLayerFixture, ShadowSettingsMaterialAndClonesShareWhatTheyShould) 
     EXPECT_EQ(copy->material->color, Color::Red()) << "a shared material changes for every holder";
     copy->color.a = 1;
     EXPECT_FLOAT_EQ(r.Alpha(), 0.3f) << "the colour is the renderer's own";
+}
+
+TEST(SpriteFade, AlphaAloneMovesToItsEndInTime) {
+    HeadlessRunner runner(0.01f);
+    SceneObject& o = runner.GetScene().CreateObject("sprite");
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = MakeSprite(10, 10);
+    r.color = {0.2f, 0.4f, 0.6f, 1};
+    runner.Step();
+
+    RenderTweens::FadeSprite(r, 0.3f, 0.2f).SetEase(Ease::Linear);
+    runner.RunFor(0.1f);
+    EXPECT_GT(r.color.a, 0.3f);
+    EXPECT_LT(r.color.a, 1.0f);
+    runner.RunFor(0.15f);
+    EXPECT_FLOAT_EQ(r.color.a, 0.3f);
+    EXPECT_EQ(r.color.WithAlpha(1), (Color{0.2f, 0.4f, 0.6f, 1})) << "red, green and blue untouched";
+
+    Tweens::KillTarget(r);  // nothing left to kill; must be harmless
+    RenderTweens::FadeSprite(r, 1, 0.2f);
+    runner.StepFrames(2);
+    Tweens::KillTarget(r);
+    float stopped = r.color.a;
+    runner.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(r.color.a, stopped) << "killing by the renderer stops the fade where it stands";
+    EXPECT_LT(stopped, 1.0f);
+}
+
+TEST(SpriteFade, AFadeBackStartedMidwayWinsAndAGoneRendererStopsItsFade) {
+    HeadlessRunner runner(0.01f);
+    Scene& scene = runner.GetScene();
+    SceneObject& o = scene.CreateObject("sprite");
+    auto& r = o.AddComponent<SpriteRenderer>();
+    runner.Step();
+    // Enter and leave within the fade's time: the fade out is not stopped, the later fade
+    // back ends last.
+    RenderTweens::FadeSprite(r, 0.3f, 0.2f);
+    runner.RunFor(0.05f);
+    RenderTweens::FadeSprite(r, 1, 0.2f);
+    runner.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(r.color.a, 1);
+
+    RenderTweens::FadeSprite(r, 0, 0.2f);
+    runner.Step();
+    scene.Destroy(o);
+    runner.RunFor(0.3f);  // the tween must not touch the freed renderer
+    EXPECT_EQ(scene.FindObject("sprite"), nullptr);
 }
