@@ -20,6 +20,10 @@
 #include "engine/math/Vec.h"
 #include "engine/ui/UiEvent.h"
 
+namespace eng {
+class Collider2D;
+}  // namespace eng
+
 namespace myext_detail {
 
 // A dictionary of counters: its values are numbers (not bool).
@@ -104,7 +108,9 @@ public:
     static eng::Vec3 AddY(eng::Vec3 vector, float y);
     // v1.x*v2.y - v1.y*v2.x: positive when v2 lies counter-clockwise from v1.
     static float CrossProduct(eng::Vec2 v1, eng::Vec2 v2);
-    // ClosestPointOnBounds(collider, position) needs the 2D colliders; it is added with them.
+    // The point of the collider's world bounding box nearest to position (x and y clamped into
+    // the box); a position inside comes back unchanged. Defined in MyExtensionsColliders.cpp.
+    static eng::Vec2 ClosestPointOnBounds(const eng::Collider2D& collider, eng::Vec2 position);
 
     // ---- Rich-text colour tags ----------------------------------------------------------
 

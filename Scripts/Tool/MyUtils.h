@@ -7,6 +7,7 @@
 // 64-bit signed values; arithmetic that may overflow wraps (no undefined behaviour).
 // Only the method lookup cache of GetMethodsByPrefix keeps state between calls.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,10 @@
 
 #include "Scripts/Tool/Format.h"
 #include "engine/core/TypeRegistry.h"
+
+namespace eng {
+enum class KeyCode : int;
+}  // namespace eng
 
 class MyUtils {
 public:
@@ -118,7 +123,16 @@ public:
                            const eng::Args& args);
 
     // ---- key and pointer queries ----------------------------------------------
-    // AnyKeyUp, AnyKeyDown, AnyKeyPressed and IsCursorOverUserInterface belong here. Their
-    // developer declares them in this section and defines them in Scripts/Tool/MyUtilsInput.cpp,
-    // so that this part of MyUtils does not depend on the input headers.
+    // Defined in MyUtilsInput.cpp; eng::KeyCode is only declared here, so this header stays
+    // free of the input headers. A std::vector<eng::KeyCode> or an array converts to the span.
+
+    // Whether any of the keys went up this frame (false for no keys).
+    static bool AnyKeyUp(std::span<const eng::KeyCode> keys);
+    // Whether any of the keys went down this frame (false for no keys).
+    static bool AnyKeyDown(std::span<const eng::KeyCode> keys);
+    // Whether any of the keys is held this frame (false for no keys).
+    static bool AnyKeyPressed(std::span<const eng::KeyCode> keys);
+    // Whether the mouse or any current touch is over a user-interface element, or an
+    // immediate-mode control is active.
+    static bool IsCursorOverUserInterface();
 };

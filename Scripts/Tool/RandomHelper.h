@@ -13,6 +13,11 @@
 
 #include "engine/core/Random.h"
 
+namespace eng {
+class BoxCollider;
+class CircleCollider2D;
+}  // namespace eng
+
 // An item that carries its own weight for RandomHelper::WeightRandom.
 class IWeight {
 public:
@@ -51,6 +56,13 @@ public:
     static bool RandomPercent(int32_t val);
     // Chance in ten-thousandths: true without a draw when val >= 10000, else one draw.
     static bool RandomPercent10000(int32_t val);
+
+    // A point of the box collider's world bounding box on the plane y = 0: x drawn first, then
+    // z; the box's height is not used. Two draws. Defined in RandomHelperColliders.cpp.
+    static eng::Vec3 GetRandomPositionInRect(const eng::BoxCollider& box);
+    // An offset from the circle's centre, within (radius - reduce) of it, from one disc draw.
+    // Only the collider's local radius is read; reduce > radius mirrors through the centre.
+    static eng::Vec2 GetRandomPositionInCircle(const eng::CircleCollider2D& circle, float reduce);
 
     // A random element; the default T without a draw when the list is empty.
     template <class T>
