@@ -18,6 +18,8 @@ Rect Image::FilledScreenRect() const {
     return f.ToScreen();
 }
 
+bool Image::Visible() const { return ActiveAndEnabled() && DrawnFill() > 0 && DrawColor().a > 0; }
+
 Color Image::DrawColor() const {
     Color c = color;
     if (HasOwner()) c.a *= GroupAlpha::EffectiveAlpha(Owner());

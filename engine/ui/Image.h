@@ -27,6 +27,11 @@ public:
     Rect FilledScreenRect() const;
     // `color` with its alpha times the group alpha above it.
     Color DrawColor() const;
+
+    // An image draws: its object takes part in the before-render step while it shows something.
+    bool IsRenderer() const override { return true; }
+    // Active, enabled, something filled, and not fully transparent.
+    bool Visible() const override;
 };
 
 }  // namespace eng

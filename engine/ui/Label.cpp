@@ -29,6 +29,10 @@ std::string Label::PlainText() const {
     return plain;
 }
 
+bool Label::Visible() const {
+    return ActiveAndEnabled() && !text_.empty() && color.a > 0 && GroupAlphaFactor() > 0;
+}
+
 float Label::GroupAlphaFactor() const { return HasOwner() ? GroupAlpha::EffectiveAlpha(Owner()) : 1.0f; }
 
 }  // namespace eng

@@ -18,7 +18,8 @@ class Label : public Behaviour<Label> {
 public:
     // Colour of untagged text; its alpha also fades tagged text.
     Color color = Color::White();
-    float fontSize = 36;  // canvas units on a canvas, world units x100 in the world
+    // Height of a line: canvas units on a canvas; in the world, hundredths of a world unit.
+    float fontSize = 36;
     TextAlign alignment = TextAlign::MiddleCenter;
     std::string font;     // font name; empty for the default font
     // Whether the pointer test sees it.
@@ -38,6 +39,11 @@ public:
     std::string PlainText() const;
     // The group alpha above the label (multiply a run's colour alpha by it to draw).
     float GroupAlphaFactor() const;
+
+    // A label draws: its object takes part in the before-render step while it shows something.
+    bool IsRenderer() const override { return true; }
+    // Active, enabled, with text, and not fully transparent.
+    bool Visible() const override;
 
 private:
     std::string text_;

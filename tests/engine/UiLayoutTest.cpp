@@ -246,3 +246,54 @@ TEST_F(UiLayout, GroupAlphaMultipliesDownTheHierarchy) {
     EXPECT_FALSE(GroupAlpha::BlocksRaycasts(icon.Owner()));
     EXPECT_TRUE(GroupAlpha::BlocksRaycasts(panel.Owner()));
 }
+
+namespace {
+
+class RenderCounter : public Behaviour<RenderCounter> {
+public:
+    int calls = 0;
+    void BeforeRender() override { ++calls; }
+};
+
+}  // namespace
+
+TEST_F(UiLayout, LabelsAndImagesTakeTheBeforeRenderStepWhileTheyShowSomething) {
+    // A world-space label, as floating combat text is, and an image on a canvas.
+    SceneObject& text = scene.CreateObject("damage");
+    Label& label = text.AddComponent<Label>();
+    RenderCounter& labelSteps = text.AddComponent<RenderCounter>();
+    SceneObject& canvas = MakeCanvas();
+    UiRect& r = MakeRect("bar", canvas);
+    Image& image = r.Owner().AddComponent<Image>();
+    RenderCounter& imageSteps = r.Owner().AddComponent<RenderCounter>();
+    GroupAlpha& group = canvas.AddComponent<GroupAlpha>();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool labelShows, imageShows;
+    };
+    const std::vector<Case> cases = {
+        {"an empty label shows nothing", [] {}, false, true},
+        {"with text", [&] { label.SetText("2"); }, true, true},
+        {"faded out", [&] { label.SetAlpha(0); }, false, true},
+        {"back in", [&] { label.SetAlpha(1); }, true, true},
+        {"an empty bar", [&] { image.fillAmount = -0.5f; }, true, false},
+        {"a bar hidden by its group", [&] {
+             image.fillAmount = 0.5f;
+             group.SetAlpha(0);
+         }, true, false},
+        {"shown again", [&] { group.SetAlpha(1); }, true, true},
+        {"label disabled", [&] { label.SetEnabled(false); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        int before = labelSteps.calls, beforeImage = imageSteps.calls;
+        runner.Step();
+        EXPECT_EQ(label.Visible(), c.labelShows);
+        EXPECT_EQ(labelSteps.calls - before, c.labelShows ? 1 : 0);
+        EXPECT_EQ(image.Visible(), c.imageShows);
+        EXPECT_EQ(imageSteps.calls - beforeImage, c.imageShows ? 1 : 0);
+    }
+}
