@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ double SpectralCentroid(const std::vector<double>& x, int rate) {
     constexpr size_t N = 1024;
     std::vector<double> cosT(N), sinT(N), hann(N);
     for (size_t i = 0; i < N; ++i) {
-        double a = 2 * M_PI * static_cast<double>(i) / N;
+        double a = 2 * std::numbers::pi * static_cast<double>(i) / N;
         cosT[i] = std::cos(a);
         sinT[i] = std::sin(a);
         hann[i] = 0.5 - 0.5 * std::cos(a);
