@@ -60,7 +60,8 @@ void Input::SetSource(std::unique_ptr<InputSource> source) { source_ = std::move
 
 void Input::QueueKey(KeyCode key, bool down) {
     Index(key);
-    Event e{Event::Kind::Key};
+    Event e;
+    e.kind = Event::Kind::Key;
     e.key = key;
     e.down = down;
     queue_.push_back(e);
@@ -69,19 +70,22 @@ void Input::QueueKey(KeyCode key, bool down) {
 void Input::QueueMouseButton(int button, bool down) { QueueKey(MouseKey(button), down); }
 
 void Input::QueueMousePosition(Vec2 position) {
-    Event e{Event::Kind::MouseMove};
+    Event e;
+    e.kind = Event::Kind::MouseMove;
     e.v = position;
     queue_.push_back(e);
 }
 
 void Input::QueueScroll(float steps) {
-    Event e{Event::Kind::Scroll};
+    Event e;
+    e.kind = Event::Kind::Scroll;
     e.amount = steps;
     queue_.push_back(e);
 }
 
 void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
-    Event e{Event::Kind::Touch};
+    Event e;
+    e.kind = Event::Kind::Touch;
     e.finger = fingerId;
     e.v = position;
     e.phase = phase;

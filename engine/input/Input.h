@@ -83,7 +83,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind : uint8_t { Key, MouseMove, Scroll, Touch } kind;
+        enum class Kind : uint8_t { Key, MouseMove, Scroll, Touch } kind = Kind::Key;
         KeyCode key = KeyCode::None;
         bool down = false;
         int finger = 0;
