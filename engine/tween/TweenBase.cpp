@@ -23,6 +23,7 @@ void TweenBase::MarkEnded() {
 }
 
 void TweenBase::FinishWithCallback() {
+    if (state_ != State::Running) return;
     std::function<void()> done = std::move(onDone_);
     onDone_ = nullptr;
     MarkEnded();
