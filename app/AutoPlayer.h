@@ -3,6 +3,8 @@
 // sound, or its hint outside the boss phase), and answers with the counter after a human-like
 // reaction time; it restarts after a loss (the fail screen's button) and after a win (the
 // start button when it reappears).
+#include <memory>
+
 #include "engine/core/Component.h"
 
 class AutoPlayer : public eng::Behaviour<AutoPlayer> {
@@ -24,7 +26,13 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;  // listeners and pending answers; owned
+    void Listen();
+    void Unlisten();
+    void PressStart(float now);
+    void Decide();
+    void Answer(float now);
+
+    std::unique_ptr<Impl> impl_;  // listeners, what was noticed, the answer under way
     int answers_ = 0;
     int rightAnswers_ = 0;
 };

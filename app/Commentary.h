@@ -1,6 +1,7 @@
 #pragma once
 // A live commentary of a run, one line per exchange: who did what, hit or miss, both healths
 // as small bars, the boss phase and the result.
+#include <memory>
 #include <ostream>
 
 class MatchWatcher;
@@ -15,5 +16,5 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
