@@ -53,6 +53,7 @@ void Entity::Arrow() {
     SoundManager::I()->PlayEffect(audioSource.Get(), SoundName(kArrowSound));
     state = State::arrow;
     cooldownEnd = eng::Time::GameTime() + cooldown;
+    ++actionsBegun_;
     if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::arrow);
     // The calls are tied to this component, so they are dropped if it goes first.
     eng::Tweens::DelayedCall(kLaunchDelay, [this] {
@@ -67,6 +68,7 @@ void Entity::Attack() {
     SoundManager::I()->PlayEffect(audioSource.Get(), SoundName(kAttackSound));
     state = State::attack;
     cooldownEnd = eng::Time::GameTime() + cooldown;
+    ++actionsBegun_;
     if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::attack);
     eng::Tweens::DelayedCall(kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
@@ -81,13 +83,18 @@ void Entity::Dodge() {
     const float d = cooldown + (entityType == EntityType::Monster ? kMonsterDodgeExtra : 0.0f);
     state = State::dodge;
     cooldownEnd = eng::Time::GameTime() + d;
+    ++actionsBegun_;
     if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::dodge);
     // Both end points are read now; the moves run on game time and halt during a pause.
     eng::Transform& self = GetTransform();
     eng::Sequence& seq = eng::Tweens::NewSequence();
     seq.Append(eng::Tweens::Move(self, dodgePoint->Position(), d * 0.5f));
     seq.Append(eng::Tweens::Move(self, startPoint->Position(), d * 0.5f));
-    seq.OnDone([this] { state = State::idle; });
+    // The dodge ends exactly when the cool-down does; the tweens run after the frame steps,
+    // so an action begun at that moment would otherwise be cancelled by this return.
+    seq.OnDone([this, begun = actionsBegun_] {
+        if (actionsBegun_ == begun) state = State::idle;
+    });
 }
 
 void Entity::ReceiveDamage(int damage) {
