@@ -302,6 +302,10 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     EXPECT_EQ(f.monster->animator->CurrentState(), "Death");
     EXPECT_EQ(f.monster->health, 10);
     ASSERT_TRUE(f.RunUntil([&] { return f.monster->animator->CurrentState() != "Death"; }, 2));
+    // A new match has a boss phase of its own.
+    f.monster->ReceiveDamage(5);
+    EXPECT_EQ(f.bossPhases.size(), 2u);
+    EXPECT_TRUE(f.player->isPlus);
 }
 
 // Projectiles in flight when a match ends land normally: a strike that empties the monster
