@@ -1,7 +1,7 @@
 #pragma once
 // TilemapBoxCollider: a level-building tool that covers the tiles of a tile map laid in the
 // world's x-z plane (cell x along world x, cell y along world z) with merged 3D box colliders,
-// one child object per box. Run from the inspector's command buttons (GenerateBoxColliders,
+// one child object per box. Run from the editor's command buttons (GenerateBoxColliders,
 // ClearColider, registered with eng::TypeRegistry); they work the same in the running game.
 // The generated children are ordinary static colliders saved with the scene.
 //
@@ -27,7 +27,7 @@ public:
     // again. Every constructor calls it, since a static initialiser in a library may be dropped.
     static void RegisterCommands();
 
-    // Scene settings (the inspector and scene set-up use these; the tool itself never does).
+    // Scene settings (the editor and scene set-up use these; the tool itself never does).
     void SetTilemap(eng::Tilemap* map) { tilemap = map; }
     eng::Tilemap* GetTilemap() const { return tilemap.Get(); }
     // Thickness of the boxes along their local y, world units.
