@@ -1,24 +1,12 @@
 #include "Scripts/Core/ProjectileFlight.h"
 
-#include <cmath>
-
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/HitEffect.h"
+#include "Scripts/Tool/MyUtils2D.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quat.h"
-
-namespace {
-
-// The rotation about the view axis that turns the local x axis towards (x, y).
-eng::Quat FacingOf(float x, float y) {
-    constexpr float kRadToDeg = 57.29577951308232f;
-    return eng::Quat::Euler(0, 0, std::atan2(y, x) * kRadToDeg);
-}
-
-}  // namespace
 
 void ProjectileFlight::SetData(Entity& from) {
     caster = from;
@@ -49,7 +37,8 @@ void ProjectileFlight::Step() {
     eng::Transform& t = GetTransform();
     t.SetPosition(quadraticBezierBezier(time / duration));
     direction = t.Position() - lastPosition;
-    t.SetRotation(FacingOf(direction.x, direction.y));
+    // Motion along z does not turn it.
+    t.SetRotation(MyUtils2D::DirectionToQuaternion({direction.x, direction.y}));
     lastPosition = t.Position();
 }
 
