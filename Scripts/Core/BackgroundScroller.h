@@ -22,5 +22,10 @@ public:
     void MoveBackground(eng::Transform& bg, int index);
 
 private:
+    // Completion step of a leg of tile `index`: the tile that left the row jumps to its end.
+    void LegDone(int index);
+
     float moveDistance = 0;  // one tile's width, measured by StartMove
+    // The tile of each index's running leg (the leg record's tile); reused across runs.
+    std::vector<eng::Ref<eng::Transform>> legTiles_;
 };

@@ -6,10 +6,13 @@
 #include "Scripts/Enum.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/tween/Ease.h"
 
 namespace eng {
 class Label;
 class Transform;
+class Tween;
 }  // namespace eng
 
 class DamagePopup : public eng::Behaviour<DamagePopup> {
@@ -28,4 +31,16 @@ public:
 
     // The editor changed a field: the label's colour becomes the colour restored at each show.
     void ValueEdited() override;
+
+private:
+    // One follow tween: the offset from (0, 0, 0) to `endOffset` over `duration` seconds; each
+    // step places the item at the followed object plus the offset (it stays put once that
+    // object is gone).
+    eng::Tween& CreateFollowAnimation(eng::Transform& target, eng::Vec3 endOffset, float duration,
+                                      eng::Ease ease = eng::Ease::OutQuad);
+    // The sequence's end: back to the pool of the item's own kind.
+    void ReturnToPool();
+
+    eng::Ref<eng::Transform> followTarget_;  // the followed object of the running animation
+    eng::Vec3 followOffset_;                 // its current offset
 };

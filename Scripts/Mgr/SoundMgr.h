@@ -44,4 +44,8 @@ public:
 private:
     std::shared_ptr<eng::AudioClip> GetClipByName(std::string_view soundName);
     void RegisterCooldown(std::string_view soundName);
+    // False (with an error line) when there is no source to play on.
+    static bool PlayableOn(const eng::AudioSource* audioSource, std::string_view soundName);
+
+    bool warnedNoMusicSource_ = false;  // the missing camera source is reported once
 };

@@ -1,5 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Component.h"
+
 // How a billboard turns towards the camera.
 enum class BillBoardType : int32_t { LookAt = 0, Horizontal = 1, VerticalBill = 2 };
+
+// Turns its object to face the way the camera (CameraMgr's object) faces, every time the object
+// is about to be drawn. The object needs a renderer of its own.
+class BillBoard : public eng::Behaviour<BillBoard> {
+public:
+    BillBoardType _mode = BillBoardType::LookAt;
+
+    void BeforeRender() override;
+
+    // Looks along the camera's forward with its up as the hint, then lies flat (Horizontal)
+    // or stands upright (VerticalBill) keeping yaw and roll.
+    static void FaceCamera(eng::Transform& transform, BillBoardType mode);
+};

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+
+// The kinds of message popups.
+enum class PopupType : int32_t { text = 0, info = 1, fail = 2, success = 3, reward = 4, normal = 5 };
+
+// The member name ("text", "info", ...); empty text for a value that names no member.
+inline const char* ToString(PopupType type) {
+    switch (type) {
+        case PopupType::text: return "text";
+        case PopupType::info: return "info";
+        case PopupType::fail: return "fail";
+        case PopupType::success: return "success";
+        case PopupType::reward: return "reward";
+        case PopupType::normal: return "normal";
+    }
+    return "";
+}
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Scripts/Core/ObjectPool.h"
+#include "Scripts/Tool/Singleton.h"
+
+namespace eng {
+class Canvas;
+class SceneObject;
+class Transform;
+}  // namespace eng
+
+class PopupMessageUI;
+
+// A message text with its kind.
+struct MessageAndType {
+    std::string message;
+    PopupType type = PopupType::text;
+    MessageAndType(std::string message_, PopupType type_ = PopupType::text)
+        : message(std::move(message_)), type(type_) {}
+};
+
+// Pools of message popups, one per kind (the template at index i serves the kind of value i).
+class PopupMessagePool : public Singleton<PopupMessagePool> {
+public:
+    PopupMessagePool() = default;
+    // A copy starts without pools; they are built when it wakes.
+    PopupMessagePool(const PopupMessagePool& other);
+
+    std::unordered_map<PopupType, std::shared_ptr<ObjectPool<eng::Ref<PopupMessageUI>>>> pool;
+    std::vector<eng::Ref<eng::SceneObject>> messagePrefeb;  // templates by kind value
+    eng::Ref<eng::SceneObject> windowPrefeb;                 // held for the scene
+    eng::Ref<eng::SceneObject> rewardPrefeb;                 // held for the scene
+    eng::Ref<eng::Canvas> popupCanvas;                       // the canvas on the manager's object
+    eng::Ref<eng::Transform> pupupMessageUIGroup;            // parent of every pooled message
+
+    // Shows `message` with a pooled message of kind `type`; an unknown kind throws.
+    static void ShowMessage(const std::string& message, PopupType type = PopupType::text);
+
+    void Wake() override;
+
+private:
+    void Get(eng::Ref<PopupMessageUI> item);
+    void Release(eng::Ref<PopupMessageUI> item);
+    void MyDestroy(eng::Ref<PopupMessageUI> item);
+};

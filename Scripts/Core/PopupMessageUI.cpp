@@ -1,0 +1,23 @@
+#include "Scripts/Core/PopupMessageUI.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiTweens.h"
+
+namespace {
+constexpr float kHoldSeconds = 0.5f;  // fully visible
+constexpr float kFadeSeconds = 0.5f;
+}  // namespace
+
+void PopupMessageUI::PlayAnimation(const std::string& message) {
+    canvasGroup->SetAlpha(1);
+    text->SetText(message);
+    // Game time: a pause holds the message where it is. The object goes once the fade ends.
+    eng::Ref<eng::SceneObject> self(Owner());
+    eng::UiTweens::Fade(*canvasGroup, 0, kFadeSeconds).SetDelay(kHoldSeconds).OnDone([self] {
+        if (eng::SceneObject* o = self.Get()) o->GetScene()->Destroy(*o);
+    });
+}

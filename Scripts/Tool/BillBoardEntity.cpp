@@ -1,0 +1,3 @@
+#include "Scripts/Tool/BillBoardEntity.h"
+
+void BillBoardEntity::FirstFrame() { BillBoard::FaceCamera(GetTransform(), _mode); }

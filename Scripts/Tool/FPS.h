@@ -1,0 +1,14 @@
+#pragma once
+// A smoothed frame rate in the top-left corner of the screen, when switched on.
+#include "engine/core/Component.h"
+
+class FPS : public eng::Behaviour<FPS> {
+public:
+    bool isShowFPS = false;  // switches both the measuring and the display
+
+    void Step() override;
+    void DrawImmediate() override;
+
+private:
+    float deltaTime = 0;  // smoothed frame duration, real seconds
+};
