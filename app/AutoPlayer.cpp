@@ -27,6 +27,13 @@ constexpr float kRepress = 0.05f;
 constexpr float kGiveUp = 0.8f;
 // A late answer: the player looked away for a moment.
 constexpr float kLateLo = 0.35f, kLateHi = 0.9f;
+// The hero's own strike or arrow sets it back to idle this long after it began, cutting short
+// a dodge begun meanwhile; a player who knows the hero waits that moment out before dodging.
+constexpr float kOwnIdleReturn = 1.0f;
+constexpr float kAfterIdleReturn = 0.03f;
+// A monster's strike lands this long after it began; a dodge begun later is no use and only
+// holds the hero up for the next answer.
+constexpr float kStrikeLands = 0.72f;
 
 // How a player of a given skill reacts. Reaction times are the average of two uniform draws
 // over [lo, lo + width], so they gather in the middle as human ones do.
@@ -38,10 +45,11 @@ struct Hands {
     float mishearChance;  // telling the sounds apart by ear alone is harder
 };
 
+// Measured with the scene's health of 10 and 24: skill 1 wins nearly every match, 0.8 about
+// two in three, 0.5 hardly any.
 Hands HandsFor(float skill) {
     const float m = 1.0f - std::clamp(skill, 0.0f, 1.0f);
-    const float m2 = m * m;
-    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.3f * m2, 0.5f * m2, 1.5f * m2};
+    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.15f * m, 0.3f * m, 0.7f * m};
 }
 
 // What each monster action asks for.
@@ -98,6 +106,8 @@ struct AutoPlayer::Impl {
         float nextPress = 0;  // real seconds
     } answer;
 
+    float lastThrowAt = -10;  // real seconds of the hero's last strike or arrow
+
     KeyCode heldKey = KeyCode::None;
     uint64_t downFrame = 0;
     uint64_t releaseFrame = 0;
@@ -139,8 +149,10 @@ void AutoPlayer::Listen() {
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.actionId = GameEvents::actionStarted.Add([&p](const Entity& who, State) {
-        if (p.answer.active && p.answer.pressed && dynamic_cast<const Hero*>(&who)) p.answer.active = false;
+    p.actionId = GameEvents::actionStarted.Add([&p](const Entity& who, State s) {
+        if (!dynamic_cast<const Hero*>(&who)) return;
+        if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
+        if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }
 
@@ -222,8 +234,13 @@ void AutoPlayer::Decide() {
             if (c != right) others[k++] = c;
         key = others[eng::Random::Range(0, 2)];
     }
+    float due = n.time + reaction;
+    if (key == KeyCode::A) {
+        due = std::max(due, p.lastThrowAt + kOwnIdleReturn + kAfterIdleReturn);
+        if (perceived == State::attack && due > n.time + kStrikeLands) return;
+    }
     // A newer action takes the player's attention from an answer not yet given.
-    p.answer = Impl::Pending{true, false, key, right, n.time + reaction, n.time + reaction};
+    p.answer = Impl::Pending{true, false, key, right, due, due};
 }
 
 void AutoPlayer::Answer(float now) {
