@@ -1,6 +1,7 @@
 #include "app/HeadlessGame.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -53,7 +55,8 @@ int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err
     }
 
     GameEvents::Clear();
-    eng::Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    eng::Random::Seed(seed);
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
@@ -69,6 +72,10 @@ int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err
     std::unique_ptr<Commentary> commentary;
     if (options.commentary) commentary = std::make_unique<Commentary>(out, watcher);
 
+    char line[96];
+    std::snprintf(line, sizeof line, "headless run: seed %llu, frame step %.4f s", static_cast<unsigned long long>(seed),
+                  options.dt);
+    eng::Log::Info(line);
     BuildDuelScene(runner.GetScene());
     if (script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*script)));
     if (options.autoplay) runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);

@@ -67,6 +67,8 @@ public:
         s_ += '"';
         return *this;
     }
+    // Without this a string literal would pick the bool overload.
+    Line& Field(const char* key, const char* text) { return Field(key, std::string_view(text)); }
     Line& Field(const char* key, int v) {
         Key(key);
         s_ += std::to_string(v);
