@@ -12,6 +12,16 @@
 
 namespace {
 
+// The shadow material's holder. Set-up runs while the scene wakes, possibly before the
+// BarrierMgr itself has woken; recording it through the accessor then would make its own wake
+// step take it for a duplicate and remove its whole object. So a manager that is in the scene
+// is only looked up here, and the accessor is left to make one when there is none.
+BarrierMgr* Barrier() {
+    if (BarrierMgr* recorded = Singleton<BarrierMgr>::Recorded()) return recorded;
+    if (BarrierMgr* found = eng::Scene::Current()->FindFirst<BarrierMgr>()) return found;
+    return BarrierMgr::I();
+}
+
 void Prepare(eng::Renderer& renderer, std::string_view sortingLayer) {
     renderer.receiveShadows = true;
     renderer.shadowCastingMode = eng::ShadowCasting::TwoSided;
@@ -19,7 +29,7 @@ void Prepare(eng::Renderer& renderer, std::string_view sortingLayer) {
     // keep its old layer.
     if (!eng::SortingLayers::Has(sortingLayer)) eng::SortingLayers::Add(sortingLayer);
     renderer.SetSortingLayerByName(sortingLayer);
-    renderer.material = BarrierMgr::I()->material;
+    renderer.material = Barrier()->material;
 }
 
 }  // namespace

@@ -197,3 +197,19 @@ TEST_F(FrameRate, SwitchedOffItDrawsNothingAndFreezesTheAverage) {
     runner.Step();
     EXPECT_EQ(Shown(), "FPS: 1515") << "goes on from the frozen value";
 }
+
+TEST(Shadows, APropThatWakesBeforeTheManagersLeavesThemInPlace) {
+    HeadlessRunner run;
+    Scene& s = run.GetScene();
+    SceneObject& prop = s.CreateObject("prop");  // woken first: it reads the material early
+    auto& sprite = prop.AddComponent<SpriteRenderer>();
+    prop.AddComponent<SpriteShadow>();
+    SceneObject& managers = s.CreateObject("Managers");
+    auto& barrier = managers.AddComponent<BarrierMgr>();
+    barrier.material = Material::Create("SpriteShadow");
+    Ref<SceneObject> alive(managers);
+    run.Step();
+    EXPECT_TRUE(alive) << "the managers' object is not taken for a duplicate";
+    EXPECT_EQ(BarrierMgr::I(), &barrier);
+    EXPECT_EQ(sprite.material, barrier.material);
+}
