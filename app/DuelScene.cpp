@@ -183,13 +183,13 @@ DuelSceneRefs BuildDuelScene(eng::Scene& scene, const DuelSceneSettings& setting
     SceneObject& bgRoot = scene.CreateObject("Backgrounds");
     auto& scroller = bgRoot.AddComponent<BackgroundScroller>();
     for (int i = 0; i < 3; ++i) {
-        SceneObject& tile = Child(scene, ("bg_" + std::to_string(i)).c_str(), bgRoot.GetTransform(), {20.0f * i, 0, 5});
+        SceneObject& tile = Child(scene, ("bg_" + std::to_string(i)).c_str(), bgRoot.GetTransform(), {20.0f * i, 0, 0});
         AddSprite(tile, "bg_tile", "Background", 0);
+        // The ground scrolls with its tile; its top edge is where the combatants stand.
+        SceneObject& ground = Child(scene, "ground", tile.GetTransform(), {0, kGroundY - 2.0f, 0});
+        AddSprite(ground, "ground", "Background", 1);
         scroller.backgrounds.emplace_back(&tile.GetTransform());
     }
-    SceneObject& ground = scene.CreateObject("ground");
-    ground.GetTransform().SetPosition({0, kGroundY - 1.5f, 4});
-    AddSprite(ground, "ground", "Background", 1);
 
     // The stage holds the points that do not move with the combatants.
     SceneObject& stage = scene.CreateObject("Stage");
@@ -246,10 +246,11 @@ DuelSceneRefs BuildDuelScene(eng::Scene& scene, const DuelSceneSettings& setting
         player.particles.emplace_back(&p);
     }
 
-    // The frog: it waits far right, hops in when the boss phase begins and leaves at the win.
+    // The frog is the boss phase's fog bank: it waits off stage to the right, rolls in over the
+    // duel when the boss phase begins (the player should listen, not look) and leaves at the win.
     SceneObject& frog = scene.CreateObject("frog");
-    frog.GetTransform().SetPosition({50, kGroundY + 0.3f, 1});
-    AddSprite(frog, "frog", "Entities", 0);
+    frog.GetTransform().SetPosition({50, 0, 0});
+    AddSprite(frog, "fog", "Effects", 10, Color(0.25f, 0.18f, 0.35f, 0.6f));
     player.frog = &frog.GetTransform();
 
     DuelUiRefs ui = BuildDuelUi(scene, managers);

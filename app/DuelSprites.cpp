@@ -19,7 +19,7 @@ struct Entry {
 constexpr Entry kSprites[] = {
     {"hero", 180, 220, 100, 0.5f},   {"monster", 240, 260, 100, 0.5f}, {"shadow", 200, 50, 100, 0.5f},
     {"sword", 120, 40, 100, 0.5f},   {"arrow", 110, 20, 100, 0.5f},    {"spark", 64, 64, 100, 0.5f},
-    {"frog", 80, 64, 100, 0.5f},     {"bg_tile", 1000, 540, 50, 0.5f}, {"ground", 1200, 200, 50, 0.5f},
+    {"fog", 2000, 600, 50, 0.5f},     {"bg_tile", 1000, 540, 50, 0.5f}, {"ground", 1200, 200, 50, 0.5f},
 };
 
 std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {
