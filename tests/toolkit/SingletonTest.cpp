@@ -42,9 +42,12 @@ TEST(SingletonTest, OverriddenWakeStillRunsOnTheDuplicate) {
     Scene& scene = runner.GetScene();
     auto& a = scene.CreateObject("a").AddComponent<PoolLikeMgr>();
     auto& b = scene.CreateObject("b").AddComponent<PoolLikeMgr>();
-    runner.Step();
+    Ref<PoolLikeMgr> duplicate(b);
+    scene.FinishLoading();  // both wake; the duplicate's removal waits for the end of the frame
     EXPECT_EQ(a.built, 1);
     EXPECT_EQ(b.built, 1);
+    runner.Step();
+    EXPECT_FALSE(duplicate);
     EXPECT_EQ(PoolLikeMgr::I(), &a);
 }
 
