@@ -182,8 +182,16 @@ struct Commentary::Impl {
             s += "Hero ";
             s += e.replies;
         }
+        // At the end of a match some throws may still be in the air.
+        std::string outcome = e.outcome;
+        auto add = [&outcome](const std::string& piece) {
+            if (!outcome.empty()) outcome += " · ";
+            outcome += piece;
+        };
+        if (e.monsterFlying) add(std::string("Monster") + ActionWord(e.monster) + "未落地");
+        if (e.heroFlying) add("Hero出手未落地");
         s += " … ";
-        s += e.outcome.empty() ? "无交锋" : e.outcome;
+        s += outcome.empty() ? "无交锋" : outcome;
         Line(s + Bars());
     }
 };
