@@ -13,14 +13,14 @@ std::filesystem::path ExecutableDir() {
 }
 
 bool AddContentRoots() {
-    bool found = false;
+    // One folder only: two copies of the same content would load every record twice.
     for (const auto& dir : {ExecutableDir() / "Resources", std::filesystem::current_path() / "Resources"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(dir, ec)) {
             eng::Resources::AddRoot(dir);
-            found = true;
+            return true;
         }
     }
-    if (!found) eng::Log::Error("content folder 'Resources' not found beside the executable or here");
-    return found;
+    eng::Log::Error("content folder 'Resources' not found beside the executable or here");
+    return false;
 }

@@ -4,5 +4,5 @@
 #include <filesystem>
 
 std::filesystem::path ExecutableDir();
-// Adds the content folders to the engine's resource roots; false when none exists.
+// Adds the content folder to the engine's resource roots; false when there is none.
 bool AddContentRoots();

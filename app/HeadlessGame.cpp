@@ -16,6 +16,7 @@
 #include "app/MatchWatcher.h"
 #include "app/TraceWriter.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,23 @@ namespace {
 constexpr float kIdleRunSeconds = 60;
 }  // namespace
 
+namespace {
+int Run(const DuelOptions& options, std::ostream& out, std::ostream& err);
+}
+
 int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        return Run(options, out, err);
+    } catch (const std::exception& e) {
+        err << "duel: " << e.what() << "\n";
+        GameEvents::Clear();
+        return 1;
+    }
+}
+
+namespace {
+
+int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<eng::InputScript> script;
     if (!options.scriptPath.empty()) {
         std::string error;
@@ -64,7 +81,9 @@ int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err
 
     eng::HeadlessRunner runner(options.dt);
     eng::Engine& engine = runner.GetEngine();
-    engine.Get<eng::Audio>();  // the null device, before anything plays
+    // The null device, before anything plays. Nobody reads its record here (listeners see
+    // every play), so it keeps none and a long run does not grow it.
+    if (eng::NullAudioDevice* null = engine.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
     eng::Input& input = engine.Get<eng::Input>();
     MatchWatcher watcher;
     std::unique_ptr<TraceWriter> trace;
@@ -97,3 +116,5 @@ int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err
     GameEvents::Clear();
     return 0;
 }
+
+}  // namespace

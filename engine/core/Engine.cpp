@@ -1,7 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <exception>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -22,6 +25,17 @@ Engine::~Engine() {
     // Services in reverse order of creation.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     if (g_engine == this) g_engine = previous_;
+}
+
+void Engine::RunHooks(FramePhase p) {
+    auto& list = hooks_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            list[i]();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("frame work failed: ") + e.what());
+        }
+    }
 }
 
 Engine& Engine::Current() {

@@ -72,10 +72,8 @@ public:
 private:
     // By index over a deque: a service made inside a hook may add hooks of its own, and a
     // deque keeps the running one in place while it grows.
-    void RunHooks(FramePhase p) {
-        auto& list = hooks_[static_cast<int>(p)];
-        for (size_t i = 0; i < list.size(); ++i) list[i]();
-    }
+    // A hook that throws is logged and the frame goes on.
+    void RunHooks(FramePhase p);
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;

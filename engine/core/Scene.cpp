@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/CloneScope.h"
+#include "engine/core/StepGuard.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -154,9 +155,9 @@ void Scene::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
-        c.OnDisabled();
+        GuardedStep(c, "disable", [&c] { c.OnDisabled(); });
     }
-    if (c.woken_) c.OnDestroyed();
+    if (c.woken_) GuardedStep(c, "destroy", [&c] { c.OnDestroyed(); });
     c.Retire();
     dirtyObjects_ = true;
 }
@@ -194,20 +195,20 @@ void Scene::RunFirstFrames() {
     ForEachActive([](SceneObject&, Component& c) {
         if (!c.started_ && c.woken_) {
             c.started_ = true;
-            c.FirstFrame();
+            GuardedStep(c, "first frame", [&c] { c.FirstFrame(); });
         }
     });
 }
 
 void Scene::RunSteps() {
     ForEachActive([](SceneObject&, Component& c) {
-        if (c.started_) c.Step();
+        if (c.started_) GuardedStep(c, "step", [&c] { c.Step(); });
     });
 }
 
 void Scene::RunAfterSteps() {
     ForEachActive([](SceneObject&, Component& c) {
-        if (c.started_) c.AfterStep();
+        if (c.started_) GuardedStep(c, "after-step", [&c] { c.AfterStep(); });
     });
 }
 
@@ -222,7 +223,8 @@ void Scene::RunBeforeRender() {
         if (!visible) continue;
         for (size_t k = 1; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c && !c->destroyed_ && c->enabled_ && c->started_ && Takes(*c)) c->BeforeRender();
+            if (c && !c->destroyed_ && c->enabled_ && c->started_ && Takes(*c))
+                GuardedStep(*c, "before-render", [c] { c->BeforeRender(); });
             if (o->destroyed_) break;
         }
     }
@@ -230,7 +232,7 @@ void Scene::RunBeforeRender() {
 
 void Scene::RunDrawImmediate() {
     ForEachActive([](SceneObject&, Component& c) {
-        if (c.started_) c.DrawImmediate();
+        if (c.started_) GuardedStep(c, "immediate-mode drawing", [&c] { c.DrawImmediate(); });
     });
 }
 

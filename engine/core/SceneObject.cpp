@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/StepGuard.h"
 
 namespace eng {
 
@@ -41,16 +42,16 @@ void SceneObject::UpdateActivation() {
         if (!c || c->destroyed_ || !scene_->Takes(*c)) continue;
         if (active && !c->woken_) {
             c->woken_ = true;
-            c->Wake();
+            GuardedStep(*c, "wake", [c] { c->Wake(); });
             if (destroyed_ || c->destroyed_) continue;  // the wake step may destroy its own object
         }
         bool on = active && c->enabled_;
         if (on && !c->enabledCalled_) {
             c->enabledCalled_ = true;
-            c->OnEnabled();
+            GuardedStep(*c, "enable", [c] { c->OnEnabled(); });
         } else if (!on && c->enabledCalled_) {
             c->enabledCalled_ = false;
-            c->OnDisabled();
+            GuardedStep(*c, "disable", [c] { c->OnDisabled(); });
         }
         if (destroyed_) return;
     }

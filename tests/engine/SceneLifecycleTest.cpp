@@ -1,6 +1,8 @@
 // The frame order and the timing of each step, through the real frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,4 +202,34 @@ TEST(Clocks, ScaledTimeStandsStillAtScaleZeroAndRealTimeGoesOn) {
     Time::SetTimeScale(1);
     runner.Step();
     EXPECT_FLOAT_EQ(Time::GameTime(), 1.0f);
+}
+
+namespace {
+class Thrower : public Behaviour<Thrower> {
+public:
+    int steps = 0;
+    void Step() override {
+        ++steps;
+        throw std::runtime_error("broken record");
+    }
+};
+}  // namespace
+
+TEST(FailingSteps, AreLoggedWithTheObjectAndTheFrameGoesOn) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& bad = scene.CreateObject("Monster").AddComponent<Thrower>();
+    auto& good = scene.CreateObject("after").AddComponent<Recorder>("after");
+    std::vector<std::string> events;
+    g_events = &events;
+    int tweens = 0;
+    runner.GetEngine().AddHook(FramePhase::Tweens, [&] { ++tweens; });
+    LogCapture log;
+    runner.StepFrames(2);
+    g_events = nullptr;
+    EXPECT_EQ(bad.steps, 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Monster: step failed: broken record"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "after:step"), 2) << "later components still step";
+    EXPECT_EQ(tweens, 2);
+    (void)good;
 }
