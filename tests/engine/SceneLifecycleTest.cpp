@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 using namespace eng;
