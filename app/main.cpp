@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessGame.h"
+#include "app/WindowGame.h"
 
 namespace {
 
@@ -29,15 +30,27 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    if (!options.headless) {
-        // No window backend in this build yet: the automatic demo plays in the terminal.
-        std::cout << (DisplayAvailable() ? "duel: no window in this build; running the automatic demo in the terminal"
-                                         : "duel: no display found; running the automatic demo in the terminal")
-                  << std::endl;
-        options.headless = true;
-        options.autoplay = true;
-        options.commentary = true;
-        options.paced = true;
+    const bool screenshot = !options.screenshotPath.empty();
+    if (options.headless && !screenshot) return RunHeadless(options, std::cout, std::cerr);
+
+    // A window, hidden when headless: screenshots need one to draw into.
+    std::string why = "no display found";
+    if (DisplayAvailable()) {
+        const int status = RunWindow(options, std::cout, std::cerr, &why);
+        if (status != kNoWindow) return status;
     }
+    if (screenshot) {
+        std::cerr << "duel: screenshots need a display with OpenGL ES 2.0 (" << why << ")\n";
+        return 1;
+    }
+    if (DisplayAvailable())
+        std::cout << "duel: cannot open a window (" << why << "); running the automatic demo in the terminal"
+                  << std::endl;
+    else
+        std::cout << "duel: no display found; running the automatic demo in the terminal" << std::endl;
+    options.headless = true;
+    options.autoplay = true;
+    options.commentary = true;
+    options.paced = true;
     return RunHeadless(options, std::cout, std::cerr);
 }

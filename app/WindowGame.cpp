@@ -1,0 +1,197 @@
+#include "app/WindowGame.h"
+
+#ifndef DUEL_HAS_WINDOW
+
+int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* whyNoWindow) {
+    if (whyNoWindow) *whyNoWindow = "this build has no window";
+    return kNoWindow;
+}
+
+#else
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "Scripts/Core/GameEvents.h"
+#include "app/AppPaths.h"
+#include "app/AutoPlayer.h"
+#include "app/Commentary.h"
+#include "app/DuelScene.h"
+#include "app/MatchWatcher.h"
+#include "app/TraceWriter.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+
+namespace {
+
+// A frame longer than this (a drag of the window, a breakpoint) counts as this long, so the
+// game does not jump.
+constexpr double kLongestFrame = 0.1;
+// Without a working vsync the loop would spin; frames come no faster than this.
+constexpr double kShortestFrame = 1.0 / 240.0;
+
+using Clock = std::chrono::steady_clock;
+
+// Opens the window quietly: a failure is told once, by the caller, in its own words.
+std::unique_ptr<eng::Window> OpenWindow(const DuelOptions& options, std::string& why) {
+    eng::WindowDef def;
+    def.visible = !options.headless;
+    const bool echo = eng::Log::Echo();
+    eng::LogCapture capture;
+    eng::Log::SetEcho(false);
+    auto window = eng::Window::Open(def);
+    eng::Log::SetEcho(echo);
+    if (!window) why = capture.Entries().empty() ? "unknown reason" : capture.Entries().back().text;
+    return window;
+}
+
+void ReportFrame(const eng::GlRenderer& renderer) {
+    const eng::BatchStats& s = renderer.LastFrameStats();
+    char line[128];
+    std::snprintf(line, sizeof line, "renderer: %d draw calls, %d quads, %d passes, %d texture pages in the last frame",
+                  s.drawCalls, s.quads, s.passes, renderer.TexturePages());
+    eng::Log::Info(line);
+}
+
+int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
+    std::optional<eng::InputScript> script;
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        script = eng::InputScript::Load(options.scriptPath, &error);
+        if (!script) {
+            err << "duel: --script " << options.scriptPath << ": " << error << "\n";
+            return 2;
+        }
+    }
+    if (!AddContentRoots()) {
+        err << "duel: content folder 'Resources' not found\n";
+        return 1;
+    }
+    std::string why;
+    std::unique_ptr<eng::Window> window = OpenWindow(options, why);
+    if (!window) {
+        if (whyNoWindow) *whyNoWindow = why;
+        return kNoWindow;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.tracePath == "-") {
+        traceOut = &out;
+    } else if (!options.tracePath.empty()) {
+        traceFile.open(options.tracePath, std::ios::out | std::ios::trunc);
+        if (!traceFile) {
+            err << "duel: cannot write the trace file " << options.tracePath << "\n";
+            return 1;
+        }
+        traceOut = &traceFile;
+    }
+
+    GameEvents::Clear();
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    eng::Random::Seed(seed);
+    eng::Time::Reset();
+    eng::Application::ResetQuit();
+    std::optional<eng::ScreenshotRequest> shot;
+    if (!options.screenshotPath.empty()) shot = eng::ScreenshotRequest{options.screenshotPath, *options.screenshotAt};
+
+    int status = 0;
+    {
+        // The engine goes before the window: the renderer frees its GL objects in the context.
+        eng::Engine engine;
+        eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
+        if (!renderer.Ready()) {
+            err << "duel: the GPU refused the renderer's shader\n";
+            return 1;
+        }
+        eng::Input& input = engine.Get<eng::Input>();
+        if (script)
+            input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*script)));
+        else
+            input.SetSource(std::make_unique<eng::WindowInputSource>(*window));
+        MatchWatcher watcher;
+        std::unique_ptr<TraceWriter> trace;
+        if (traceOut) trace = std::make_unique<TraceWriter>(*traceOut, watcher);
+        std::unique_ptr<Commentary> commentary;
+        if (options.commentary) commentary = std::make_unique<Commentary>(out, watcher);
+
+        const eng::Vec2 fb = window->FramebufferSize();
+        char line[128];
+        std::snprintf(line, sizeof line, "window run: seed %llu, %dx%d pixels%s", static_cast<unsigned long long>(seed),
+                      static_cast<int>(fb.x), static_cast<int>(fb.y), options.headless ? ", offscreen" : "");
+        eng::Log::Info(line);
+        BuildDuelScene(engine.GetScene());
+        if (options.autoplay) engine.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
+
+        auto last = Clock::now();
+        for (;;) {
+            window->PollEvents();
+            if (window->CloseRequested()) break;
+            window->UpdateScreenSize();
+            float dt = options.dt;
+            if (!options.headless) {
+                auto now = Clock::now();
+                double elapsed = std::chrono::duration<double>(now - last).count();
+                if (elapsed < kShortestFrame) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - elapsed));
+                    now = Clock::now();
+                    elapsed = std::chrono::duration<double>(now - last).count();
+                }
+                last = now;
+                dt = static_cast<float>(std::min(elapsed, kLongestFrame));
+            }
+            engine.Frame(dt);
+            if (shot && shot->Due(eng::Time::RealTime())) {
+                shot->taken = true;
+                const eng::Vec2 size = eng::Camera::ScreenSize();
+                ReportFrame(renderer);
+                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y))) {
+                    err << "duel: cannot save the screenshot " << shot->file.string() << "\n";
+                    status = 1;
+                }
+                break;
+            }
+            window->SwapBuffers();
+            if (eng::Application::QuitRequested()) break;
+            if (options.duration && eng::Time::RealTime() >= *options.duration) break;
+            if (options.matches && watcher.MatchesEnded() >= *options.matches) break;
+        }
+        if (!shot) ReportFrame(renderer);
+        // Listeners go before the engine they listen to.
+        commentary.reset();
+        trace.reset();
+    }
+    GameEvents::Clear();
+    window->Close();
+    return status;
+}
+
+}  // namespace
+
+int RunWindow(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
+    try {
+        return Run(options, out, err, whyNoWindow);
+    } catch (const std::exception& e) {
+        err << "duel: " << e.what() << "\n";
+        GameEvents::Clear();
+        return 1;
+    }
+}
+
+#endif

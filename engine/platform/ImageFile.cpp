@@ -1,0 +1,59 @@
+#include "engine/platform/ImageFile.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+void PixelImage::FlipRows() {
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(row.data(), Row(top), stride);
+        std::memcpy(Row(top), Row(bottom), stride);
+        std::memcpy(Row(bottom), row.data(), stride);
+    }
+}
+
+std::optional<PixelImage> LoadPng(const std::filesystem::path& file) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        Log::Error("image " + file.string() + ": " + (why ? why : "cannot read"));
+        return std::nullopt;
+    }
+    PixelImage img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+bool SavePng(const std::filesystem::path& file, const PixelImage& image, bool keepAlpha) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Error("image " + file.string() + ": nothing to write");
+        return false;
+    }
+    int ok = 0;
+    if (keepAlpha) {
+        ok = stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    } else {
+        std::vector<uint8_t> rgb(static_cast<size_t>(image.width) * image.height * 3);
+        for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i)
+            std::copy_n(&image.rgba[i * 4], 3, &rgb[i * 3]);
+        ok = stbi_write_png(file.string().c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
+    }
+    if (!ok) Log::Error("image " + file.string() + ": cannot write");
+    return ok != 0;
+}
+
+}  // namespace eng

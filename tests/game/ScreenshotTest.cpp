@@ -1,0 +1,185 @@
+// Screenshots of the duel executable: the window's frame under a virtual X display (xvfb-run),
+// read back from the PNG it saves. Skipped where there is no xvfb-run, no window in the build,
+// or no OpenGL ES under the virtual display; without any display the request fails cleanly.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#ifdef DUEL_HAS_WINDOW
+#include "engine/platform/ImageFile.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("duel_shot_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs the executable in the test's folder behind `prefix` (a display wrapper or an
+    // environment change); a run that hangs is cut off after two minutes.
+    RunResult Run(const std::string& prefix, const std::string& args) const {
+        const std::string cmd = "cd '" + dir_.string() + "' && timeout 120 " + prefix + " '" DUEL_BINARY_DIR "/duel' " +
+                                args + " > out.txt 2> err.txt";
+        RunResult r;
+        const int rc = std::system(cmd.c_str());
+        if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
+        r.out = ReadFile(Path("out.txt"));
+        r.err = ReadFile(Path("err.txt"));
+        return r;
+    }
+
+    // Under a fresh virtual display of the window's size. Parallel runs may race for a display
+    // number, so a display that failed to start is tried once more.
+    RunResult RunUnderXvfb(const std::string& args) const {
+        const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24'";
+        RunResult r = Run(xvfb, args);
+        if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = Run(xvfb, args);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+// Without any display a screenshot cannot be taken: one line says so and the run fails, rather
+// than falling back to the endless terminal demo.
+TEST_F(ScreenshotTest, WithoutADisplayAScreenshotFailsWithOneLine) {
+    for (const char* args : {"--headless --screenshot shot.png --at 1", "--screenshot shot.png --at 1"}) {
+        SCOPED_TRACE(args);
+        const RunResult r = Run("env -u DISPLAY -u WAYLAND_DISPLAY", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
+        EXPECT_NE(r.err.find("display"), std::string::npos) << "stderr: " << r.err;
+        EXPECT_FALSE(fs::exists(Path("shot.png")));
+    }
+}
+
+#ifndef DUEL_HAS_WINDOW
+
+TEST_F(ScreenshotTest, WindowFrameShowsTheScene) { GTEST_SKIP() << "this build has no window"; }
+
+#else
+
+namespace {
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+// Why a run under the virtual display could not take a screenshot at all, or empty when it ran.
+std::string NoDisplayReason(const RunResult& r) {
+    if (r.status == 0) return {};
+    if (r.err.find("Xvfb failed to start") != std::string::npos) return "the virtual display did not start: " + r.err;
+    if (r.err.find("screenshots need a display") != std::string::npos) return "no OpenGL ES here: " + r.err;
+    return {};
+}
+
+uint32_t Packed(const eng::PixelImage& img, int x, int y) {
+    const uint8_t* p = img.Row(y) + x * 4;
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb At(const eng::PixelImage& img, int x, int y) {
+    const uint8_t* p = img.Row(y) + x * 4;
+    return {double(p[0]), double(p[1]), double(p[2])};
+}
+
+// The mean colour of rows [y0, y1) between columns x0 and x1.
+Rgb Mean(const eng::PixelImage& img, int x0, int x1, int y0, int y1) {
+    Rgb m;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = At(img, x, y);
+            m.r += c.r;
+            m.g += c.g;
+            m.b += c.b;
+        }
+    const double n = double(x1 - x0) * (y1 - y0);
+    return {m.r / n, m.g / n, m.b / n};
+}
+
+double Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The share of the pixels of rows [y0, y1) within `tolerance` of `c`.
+double ShareNear(const eng::PixelImage& img, Rgb c, double tolerance, int y0, int y1) {
+    int near = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) near += Distance(At(img, x, y), c) <= tolerance;
+    return double(near) / (double(img.width) * (y1 - y0));
+}
+
+size_t DistinctColours(const eng::PixelImage& img) {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) seen.insert(Packed(img, x, y));
+    return seen.size();
+}
+
+}  // namespace
+
+TEST_F(ScreenshotTest, WindowFrameShowsTheScene) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult r = RunUnderXvfb("--screenshot shot.png --at 2.0 --seed 1");
+    if (std::string why = NoDisplayReason(r); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(r.status, 0) << "stdout: " << r.out << "\nstderr: " << r.err;
+
+    std::optional<eng::PixelImage> img = eng::LoadPng(Path("shot.png"));
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 1280);
+    EXPECT_EQ(img->height, 720);
+    // A drawn scene, not a cleared screen: bars, buttons, combatants, text.
+    EXPECT_GE(DistinctColours(*img), 12u);
+    // Above the health bars there is only sky: the top of the background tile, drawn the right
+    // way up (white where the texture is missing: the flat fallback).
+    Rgb sky{255, 255, 255};
+    if (auto tile = eng::LoadPng(DUEL_BINARY_DIR "/Resources/Sprites/bg_tile.png"))
+        sky = Mean(*tile, tile->width / 10, tile->width * 9 / 10, 0, std::max(1, tile->height / 60));
+    const int rows = img->height / 60;
+    EXPECT_GT(ShareNear(*img, sky, 45, 0, rows), 0.9)
+        << "sky " << sky.r << "," << sky.g << "," << sky.b << "; top rows' mean "
+        << Mean(*img, 0, img->width, 0, rows).r << "," << Mean(*img, 0, img->width, 0, rows).g << ","
+        << Mean(*img, 0, img->width, 0, rows).b;
+    // And the bottom rows are not sky (the ground), so the picture is not upside down.
+    EXPECT_LT(ShareNear(*img, sky, 45, img->height - rows, img->height), 0.5);
+}
+
+#endif
