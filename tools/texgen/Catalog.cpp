@@ -1,0 +1,16 @@
+#include "tools/texgen/Catalog.h"
+
+namespace texgen {
+
+std::span<const TextureRecipe> Catalog() {
+    static constexpr TextureRecipe kRecipes[] = {
+        {"hero", 180, 220, DrawHero},          {"monster", 240, 260, DrawMonster},
+        {"shadow", 200, 50, DrawShadow},       {"sword", 120, 40, DrawSword},
+        {"arrow", 110, 20, DrawArrow},         {"spark", 64, 64, DrawSpark},
+        {"fog", 2000, 600, DrawFog},           {"bg_tile", 1000, 540, DrawBackgroundTile},
+        {"ground", 1200, 200, DrawGround},     {"button", 256, 128, DrawButton},
+    };
+    return kRecipes;
+}
+
+}  // namespace texgen

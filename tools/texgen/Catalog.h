@@ -1,0 +1,32 @@
+#pragma once
+// Every texture texgen draws: its file name (without ".png"), its size in pixels and how it is
+// drawn. The sizes are those the game's sprite table gives (app/DuelSprites.cpp); the game
+// tests check that the two agree.
+#include <span>
+#include <string_view>
+
+#include "tools/texgen/Raster.h"
+
+namespace texgen {
+
+struct TextureRecipe {
+    std::string_view name;
+    int width, height;
+    void (*draw)(Picture&);
+};
+
+std::span<const TextureRecipe> Catalog();
+
+// The drawings, one per texture (Characters.cpp, Effects.cpp, Scenery.cpp).
+void DrawHero(Picture& pic);
+void DrawMonster(Picture& pic);
+void DrawShadow(Picture& pic);
+void DrawSword(Picture& pic);
+void DrawArrow(Picture& pic);
+void DrawSpark(Picture& pic);
+void DrawButton(Picture& pic);
+void DrawFog(Picture& pic);
+void DrawBackgroundTile(Picture& pic);
+void DrawGround(Picture& pic);
+
+}  // namespace texgen
