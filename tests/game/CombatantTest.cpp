@@ -253,7 +253,7 @@ TEST(CombatantTest, ReviveRestoresHealthOnly) {
     f.Frames(10);
     const float coolDownEnd = f.hero->cooldownEnd;
     f.hero->Revive();
-    EXPECT_EQ(f.hero->health, 10);
+    EXPECT_EQ(f.hero->health, f.hero->maxHealth);
     EXPECT_EQ(f.hero->state, State::dodge);
     EXPECT_EQ(f.hero->cooldownEnd, coolDownEnd);
     ASSERT_TRUE(f.RunUntil([&] { return f.hero->state == State::idle; }, 2));
@@ -373,6 +373,7 @@ TEST(CombatantTest, RegistryCommandsEveryListedCombatant) {
 
     second.ReceiveDamage(15);
     EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, 1.0f);
-    f.hero->ReceiveDamage(5);
-    EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, 0.5f);
+    const int full = f.hero->maxHealth;
+    f.hero->ReceiveDamage(full / 2);
+    EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, static_cast<float>(full - full / 2) / full);
 }

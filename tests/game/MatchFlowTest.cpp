@@ -74,7 +74,7 @@ TEST(MatchFlowTest, StartFadeBeginsTheMatch) {
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_1");
     EXPECT_EQ(f.hero->animator->speed, 1.0f);
     EXPECT_EQ(f.hero->animator->CurrentState(), "Idle");
-    EXPECT_EQ(f.hero->health, 10);
+    EXPECT_EQ(f.hero->health, f.hero->maxHealth);
     EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, 1.0f);
     EXPECT_FLOAT_EQ(f.monster->cooldownEnd, playing + 1.0f);
     EXPECT_TRUE(f.actions.empty());
@@ -138,8 +138,8 @@ TEST(MatchFlowTest, RoadOfOneExchange) {
     for (HitEffect* h : f.HitEffects())
         effectAtAttackPoint |= Near(h->GetTransform().Position(), f.hero->attackPoint->Position());
     EXPECT_TRUE(effectAtAttackPoint);
-    EXPECT_FLOAT_EQ(f.monsterBar->image->fillAmount, static_cast<float>(f.monster->health) / 10);
-    EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, static_cast<float>(f.hero->health) / 100);
+    EXPECT_FLOAT_EQ(f.monsterBar->image->fillAmount, static_cast<float>(f.monster->health) / f.monster->maxHealth);
+    EXPECT_FLOAT_EQ(f.heroBar->image->fillAmount, static_cast<float>(f.hero->health) / f.hero->maxHealth);
 }
 
 // The duel table: what each monster action does to a hero who answers (or not), with the
@@ -174,8 +174,8 @@ TEST(MatchFlowTest, DuelTable) {
         EXPECT_EQ(f.cues[1].index, 3);
         if (c.answer != KeyCode::None) f.Tap(c.answer);
         f.RunFor(1.5f);
-        EXPECT_EQ(f.hero->health, 10 - c.heroLoss);
-        EXPECT_EQ(f.monster->health, 10 - c.monsterLoss);
+        EXPECT_EQ(f.hero->health, f.hero->maxHealth - c.heroLoss);
+        EXPECT_EQ(f.monster->health, f.monster->maxHealth - c.monsterLoss);
         EXPECT_EQ(f.CuePlays(4), c.success ? 1 : 0);
     }
 }
@@ -186,10 +186,11 @@ TEST(MatchFlowTest, BossPhaseAtHalfHealth) {
     DuelFixture f;
     ASSERT_TRUE(f.StartMatch());
     f.HoldMonster();
-    f.monster->ReceiveDamage(4);
+    const int full = f.monster->maxHealth;
+    f.monster->ReceiveDamage(full - full / 2 - 1);  // one above half
     EXPECT_FALSE(f.player->isPlus);
     EXPECT_TRUE(f.bossPhases.empty());
-    f.monster->ReceiveDamage(1);  // 5 of 10
+    f.monster->ReceiveDamage(1);  // half
     const float t = eng::Time::GameTime();
     EXPECT_TRUE(f.player->isPlus);
     ASSERT_EQ(f.bossPhases.size(), 1u);
@@ -273,7 +274,7 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     DuelFixture f;
     ASSERT_TRUE(f.StartMatch());
     f.HoldMonster();
-    f.monster->ReceiveDamage(9);  // boss phase at 1 health
+    f.monster->ReceiveDamage(f.monster->maxHealth - 1);  // boss phase at 1 health
     f.RunFor(2.6f);
     ASSERT_TRUE(Near(f.frog->Position(), {10, 0, 0}));
     f.HoldMonster();
@@ -300,10 +301,10 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     ASSERT_TRUE(f.RunUntil([&] { return f.player->state == GameState::Playing; }, 2));
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_1");
     EXPECT_EQ(f.monster->animator->CurrentState(), "Death");
-    EXPECT_EQ(f.monster->health, 10);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth);
     ASSERT_TRUE(f.RunUntil([&] { return f.monster->animator->CurrentState() != "Death"; }, 2));
     // A new match has a boss phase of its own.
-    f.monster->ReceiveDamage(5);
+    f.monster->ReceiveDamage(f.monster->maxHealth - f.monster->maxHealth / 2);  // down to half
     EXPECT_EQ(f.bossPhases.size(), 2u);
     EXPECT_TRUE(f.player->isPlus);
 }
@@ -379,7 +380,7 @@ TEST(MatchFlowTest, PauseStopsGameTimeOnly) {
 
     f.Tap(KeyCode::Space);
     ASSERT_TRUE(f.RunUntil([&] { return !f.lands.empty(); }, 1));
-    EXPECT_EQ(f.monster->health, 9);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth - 1);
     ASSERT_TRUE(f.RunUntil([&] { return f.hero->CanCast(); }, 1));
 
     f.Tap(KeyCode::Space);

@@ -82,7 +82,7 @@ TEST(ProjectileTest, LandingPointFixedAtLaunch) {
     (void)p;
     ASSERT_EQ(f.HitEffects().size(), 1u);
     ExpectNear(f.HitEffects()[0]->GetTransform().Position(), landing);
-    EXPECT_EQ(f.monster->health, 9);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth - 1);
 }
 
 // Half way through its 0.5 s, a strike is at the chord's midpoint and an arrow at the midpoint
@@ -123,6 +123,11 @@ TEST(ProjectileTest, OrientationFollowsMotion) {
     StraightEffect& strike = f.Launch(*f.monsterSword, *f.monster);
     eng::Ref<ParabolaEffect> a = arrow;
     eng::Ref<StraightEffect> s = strike;
+    // The monster's strike flies straight from its mount to its landing point, towards -x.
+    Vec3 strikeDir = f.monster->attackPoint->Position() - f.monster->effectMount->Position();
+    strikeDir.z = 0;
+    strikeDir = strikeDir * (1 / strikeDir.Length());
+    ASSERT_LT(strikeDir.x, -0.99f);
     Vec3 last = a->GetTransform().Position();
     for (int frame = 0; frame < 30; ++frame) {
         f.Frame();
@@ -134,8 +139,8 @@ TEST(ProjectileTest, OrientationFollowsMotion) {
         const float len = dir.Length();
         ExpectNear(right, dir * (1 / len), 1e-3f);
         last = now;
-        // The monster's strike flies towards -x: turned half round.
-        ExpectNear(s->GetTransform().Right(), {-1, 0, 0}, 1e-4f);
+        // The monster's strike faces its flight: turned (about) half round.
+        ExpectNear(s->GetTransform().Right(), strikeDir, 1e-4f);
     }
 }
 
@@ -174,7 +179,7 @@ TEST(ProjectileTest, LivesAtLeastTwoFrames) {
     ExpectNear(s->GetTransform().Position(), start + (end - start) * 1.25f);
     f.Frame();
     ASSERT_EQ(f.lands.size(), 1u);
-    EXPECT_EQ(f.monster->health, 9);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth - 1);
     f.Frame();
     EXPECT_FALSE(s);
 }
@@ -209,7 +214,7 @@ TEST(ProjectileTest, TargetStateCountsAtArrival) {
     f.MonsterDoes(State::dodge);
     ASSERT_TRUE(f.RunUntil([&] { return f.lands.size() == 2; }, 2));
     for (const FlightNote& l : f.lands) EXPECT_EQ(l.hit, l.kind == ProjectileKind::Parabola);
-    EXPECT_EQ(f.monster->health, 9);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth - 1);
 }
 
 // A caster that is its own target never hits: its projectile simply disappears.
@@ -224,8 +229,8 @@ TEST(ProjectileTest, SelfTargetNeverHits) {
     f.Frame();
     EXPECT_FALSE(f.lands[0].hit);
     EXPECT_FALSE(f.lands[1].hit);
-    EXPECT_EQ(f.hero->health, 10);
-    EXPECT_EQ(f.monster->health, 10);
+    EXPECT_EQ(f.hero->health, f.hero->maxHealth);
+    EXPECT_EQ(f.monster->health, f.monster->maxHealth);
     EXPECT_TRUE(f.HitEffects().empty());
     EXPECT_EQ(f.LiveCount(name), 0u);
 }
