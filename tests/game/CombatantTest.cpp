@@ -210,8 +210,8 @@ TEST(CombatantTest, DamageAndDeath) {
     for (bool isMonster : {false, true}) {
         SCOPED_TRACE(isMonster ? "monster" : "hero");
         DuelOptions o;
-        o.heroHealth = 4;
-        o.monsterHealth = 4;
+        o.settings.heroMaxHealth = 4;
+        o.settings.monsterMaxHealth = 4;
         DuelFixture f(o);
         f.Frame();
         Entity& e = isMonster ? static_cast<Entity&>(*f.monster) : *f.hero;
@@ -310,7 +310,7 @@ TEST(CombatantTest, MonsterWaitsStrictlyPastItsCooldown) {
 TEST(CombatantTest, MonsterChoiceIsUniform) {
     DuelOptions o;
     o.dt = 0.125f;
-    o.heroHealth = 1000000;
+    o.settings.heroMaxHealth = 1000000;
     DuelFixture f(o);
     f.monster->cooldown = 0.0625f;  // acts every frame, or every third after a dodge
     ASSERT_TRUE(f.StartMatch());

@@ -93,7 +93,7 @@ TEST(MatchFlowTest, StartFadeBeginsTheMatch) {
 // effect at the hero's attackPoint; both bars are refreshed.
 TEST(MatchFlowTest, RoadOfOneExchange) {
     DuelOptions o;
-    o.heroHealth = 100;  // survives whatever came before the arrow
+    o.settings.heroMaxHealth = 100;  // survives whatever came before the arrow
     DuelFixture f(o);
     ASSERT_TRUE(f.StartMatch());
     auto arrowAt = [&]() -> const ActionNote* {
@@ -222,7 +222,7 @@ TEST(MatchFlowTest, BossPhaseAtHalfHealth) {
 // first, then the boss phase.
 TEST(MatchFlowTest, OneHealthMonsterWinsBeforeBoss) {
     DuelOptions o;
-    o.monsterHealth = 1;
+    o.settings.monsterMaxHealth = 1;
     DuelFixture f(o);
     ASSERT_TRUE(f.StartMatch());
     f.HoldMonster();
@@ -236,7 +236,7 @@ TEST(MatchFlowTest, OneHealthMonsterWinsBeforeBoss) {
 // more monster actions and no keys; the fail screen's button starts the next match.
 TEST(MatchFlowTest, LossAndRestart) {
     DuelOptions o;
-    o.heroHealth = 2;
+    o.settings.heroMaxHealth = 2;
     DuelFixture f(o);
     ASSERT_TRUE(f.StartMatch());
     f.RunFor(0.3f);
@@ -316,8 +316,8 @@ TEST(MatchFlowTest, CrossEndings) {
     for (bool lossFirst : {true, false}) {
         SCOPED_TRACE(lossFirst ? "win after loss" : "loss after win");
         DuelOptions o;
-        o.heroHealth = 2;
-        o.monsterHealth = 1;
+        o.settings.heroMaxHealth = 2;
+        o.settings.monsterMaxHealth = 1;
         DuelFixture f(o);
         ASSERT_TRUE(f.StartMatch());
         f.HoldMonster();

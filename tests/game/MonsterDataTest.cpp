@@ -150,7 +150,7 @@ TEST(MonsterLookupTest, MonsterTakesItsRecordsList) {
         SCOPED_TRACE(c.id);
         MonsterData::ResetCacheForTests();
         duel_test::DuelOptions o;
-        o.monsterId = c.id;
+        o.settings.monsterId = c.id;
         duel_test::DuelFixture f(o);
         EXPECT_FALSE(f.monster->behavior);
         f.Frame();

@@ -1,21 +1,17 @@
 #pragma once
-// A small real duel scene for the game tests, built from code the way the game's scene is set
-// up: the managers, the hero and the monster naming each other as target with their five
-// points, audio sources, sprites, animation controllers, projectile templates carrying their
-// hit-effect templates, the two bars, the buttons, the five cue effects, the fail screen with
-// its button, goName, frog and the music source on the main camera. It runs in a headless
-// runner on a fixed step and records what the match tells its observers.
+// The game's own duel scene (BuildDuelScene) for the game tests, run in a headless runner on a
+// fixed step over the built content, with a record of what the match tells its observers and
+// helpers that drive it: taps, the start of a match, a held or commanded monster, projectiles
+// launched by hand. The handles below are read from the built scene.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Scripts/Config/MonsterData.h"
 #include "Scripts/Core/BackgroundScroller.h"
-#include "Scripts/Core/DamagePopup.h"
-#include "Scripts/Core/DamagePopupPool.h"
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Hero.h"
@@ -23,18 +19,13 @@
 #include "Scripts/Core/Monster.h"
 #include "Scripts/Core/ParabolaEffect.h"
 #include "Scripts/Core/Player.h"
-#include "Scripts/Core/PopupMessageUI.h"
 #include "Scripts/Core/ProgressBar.h"
+#include "Scripts/Core/ProjectileFlight.h"
 #include "Scripts/Core/StraightEffect.h"
-#include "Scripts/Mgr/BarrierMgr.h"
-#include "Scripts/Mgr/CombatMgr.h"
-#include "Scripts/Mgr/EffectMgr.h"
 #include "Scripts/Mgr/EntityMgr.h"
-#include "Scripts/Mgr/PopupMgr.h"
-#include "Scripts/Mgr/SoundMgr.h"
+#include "app/DuelScene.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessRunner.h"
@@ -46,25 +37,18 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 
 namespace duel_test {
 
 struct DuelOptions {
     float dt = 1.0f / 64.0f;  // a binary fraction keeps the clocks exact
     uint64_t seed = 7;
-    int heroHealth = 10;
-    int monsterHealth = 10;
-    int heroId = 1;
-    int monsterId = 1;
+    DuelSceneSettings settings;  // the game's own values unless a test sets them
 };
 
 // What the match told its observers, with both clocks at that moment.
@@ -103,17 +87,21 @@ public:
         eng::Random::Seed(options.seed);
         eng::Application::ResetQuit();
         savedRoots_ = eng::Resources::Roots();
+        eng::Resources::UnloadAll();
         eng::Resources::ClearRoots();
         eng::Resources::AddRoot(std::filesystem::path(DUEL_BINARY_DIR) / "Resources");
         MonsterData::ResetCacheForTests();  // records of this root, not of an earlier test's
         Listen();
-        Build(options);
+        refs = BuildDuelScene(scene, options.settings);
+        Find();
         scene.FinishLoading();
     }
 
     ~DuelFixture() {
         GameEvents::Clear();
         eng::Time::SetTimeScale(1);
+        MonsterData::ResetCacheForTests();
+        eng::Resources::UnloadAll();
         eng::Resources::ClearRoots();
         for (auto& r : savedRoots_) eng::Resources::AddRoot(r);
     }
@@ -221,14 +209,11 @@ public:
     eng::HeadlessRunner runner;
     eng::Scene& scene;
     eng::LogCapture log;
+    DuelSceneRefs refs;
 
     Player* player = nullptr;
     EntityMgr* entityMgr = nullptr;
-    SoundManager* sound = nullptr;
-    PopupMgr* popupMgr = nullptr;
-    DamagePopupPool* damagePool = nullptr;
     BackgroundScroller* background = nullptr;
-    EffectMgr* effectMgr = nullptr;
     Hero* hero = nullptr;
     Monster* monster = nullptr;
     ProgressBar* heroBar = nullptr;
@@ -237,15 +222,15 @@ public:
     eng::Button* btnW = nullptr;
     eng::Button* btnA = nullptr;
     eng::Button* btnD = nullptr;
-    eng::Button* failButton = nullptr;
+    eng::Button* failButton = nullptr;  // the fail screen's own button
     eng::GroupAlpha* startGroup = nullptr;
     eng::SceneObject* goFail = nullptr;
     eng::SceneObject* goName = nullptr;
     eng::Transform* frog = nullptr;
     eng::Transform* cameraTransform = nullptr;
     std::vector<eng::ParticleEffect*> cueEffects;
-    // Templates: each combatant has its own projectile templates; both strikes share one
-    // hit-effect template and both arrows another.
+    // Each combatant's projectile templates (the duel gives both the same ones) and the
+    // hit-effect templates they carry.
     StraightEffect* heroSword = nullptr;
     ParabolaEffect* heroArrow = nullptr;
     StraightEffect* monsterSword = nullptr;
@@ -326,185 +311,32 @@ private:
         GameEvents::bossPhase.Add([this] { bossPhases.push_back(Now()); });
     }
 
-    static std::shared_ptr<eng::Sprite> Square(const char* name, float pixels) {
-        eng::SpriteDef def;
-        def.name = name;
-        def.texture = name;
-        def.rect = eng::Rect{0, 0, pixels, pixels};
-        def.pixelsPerUnit = 100;
-        return eng::Sprite::Create(def);
-    }
-
-    eng::Transform& Point(const char* name, eng::Vec3 at, eng::Transform* parent = nullptr) {
-        eng::SceneObject& o = scene.CreateObject(name, parent);
-        o.GetTransform().SetPosition(at);
-        return o.GetTransform();
-    }
-
-    // A combatant at `x`, facing the other at `-x`; `side` is +1 on the right, -1 on the left.
-    template <class C>
-    C& MakeCombatant(const char* name, EntityType type, int id, int health, float side, const char* controller) {
-        eng::SceneObject& o = scene.CreateObject(name);
-        o.GetTransform().SetPosition({4 * side, 0, 0});
-        C& c = o.AddComponent<C>();
-        c.id = id;
-        c.entityType = type;
-        c.health = health;
-        c.maxHealth = health;
-        c.audioSource = o.AddComponent<eng::AudioSource>();
-        eng::AnimationController& anim = o.AddComponent<eng::AnimationController>();
-        anim.LoadStates(controller);
-        c.animator = anim;
-        eng::SceneObject& body = scene.CreateObject("body", &o.GetTransform());
-        eng::SpriteRenderer& sr = body.AddComponent<eng::SpriteRenderer>();
-        sr.sprite = Square(name, 150);
-        c.sprite = sr;
-        c.effectMount = Point("effectMount", {3.5f * side, 1, 0}, &o.GetTransform());
-        // Where its own attacks land: at the opponent.
-        c.attackPoint = Point("attackPoint", {-3.5f * side, 1, 0});
-        c.arrowPoint = Point("arrowPoint", {-3.5f * side, 0.5f, 0});
-        c.dodgePoint = Point("dodgePoint", {6 * side, 0, 0});
-        c.startPoint = Point("startPoint", {4 * side, 0, 0});
-        return c;
-    }
-
-    HitEffect& MakeHitTemplate(const char* name) {
-        eng::SceneObject& t = scene.CreateTemplate(name);
-        HitEffect& h = t.AddComponent<HitEffect>();
-        eng::ParticleEffect& p = t.AddComponent<eng::ParticleEffect>();
-        p.playOnWake = true;
-        return h;
-    }
-
-    template <class P>
-    P& MakeProjectileTemplate(const char* name, HitEffect& hit) {
-        eng::SceneObject& t = scene.CreateTemplate(name);
-        P& p = t.AddComponent<P>();
-        p.hitEffect = hit;
-        eng::SceneObject& look = scene.CreateObject("look", &t.GetTransform());
-        look.AddComponent<eng::SpriteRenderer>().sprite = Square(name, 40);
-        return p;
-    }
-
-    eng::Button& MakeButton(const char* name, eng::Transform& parent) {
-        eng::SceneObject& o = scene.CreateObject(name, &parent);
-        o.AddComponent<eng::Image>();
-        return o.AddComponent<eng::Button>();
-    }
-
-    ProgressBar& MakeBar(const char* name, eng::Transform& parent) {
-        eng::SceneObject& o = scene.CreateObject(name, &parent);
-        ProgressBar& bar = o.AddComponent<ProgressBar>();
-        eng::SceneObject& fill = scene.CreateObject("fill", &o.GetTransform());
-        bar.image = fill.AddComponent<eng::Image>();
-        eng::SceneObject& text = scene.CreateObject("text", &o.GetTransform());
-        bar.textBar = text.AddComponent<eng::Label>();
-        return bar;
-    }
-
-    void Build(const DuelOptions& options) {
-        // Camera with the music source.
-        eng::SceneObject& cam = scene.CreateObject(eng::Camera::kMainName);
-        cam.GetTransform().SetPosition({0, 0, -10});
-        cam.AddComponent<eng::Camera>();
-        cam.AddComponent<eng::AudioSource>();
-        cameraTransform = &cam.GetTransform();
-
-        // Managers.
-        player = &scene.CreateObject("Player").AddComponent<Player>();
-        entityMgr = &scene.CreateObject("EntityMgr").AddComponent<EntityMgr>();
-        scene.CreateObject("CombatMgr").AddComponent<CombatMgr>();
-        scene.CreateObject("BarrierMgr").AddComponent<BarrierMgr>().material = eng::Material::Create("Shadow", "sprite-lit");
-        sound = &scene.CreateObject("SoundManager").AddComponent<SoundManager>();
-        effectMgr = &scene.CreateObject("EffectMgr").AddComponent<EffectMgr>();
-
-        // Combatants and their templates.
-        swordHit = &MakeHitTemplate("sword_1_hit");
-        arrowHit = &MakeHitTemplate("arrow_1_hit");
-        heroSword = &MakeProjectileTemplate<StraightEffect>("sword_1", *swordHit);
-        heroArrow = &MakeProjectileTemplate<ParabolaEffect>("arrow_1", *arrowHit);
-        monsterSword = &MakeProjectileTemplate<StraightEffect>("monster_sword", *swordHit);
-        monsterArrow = &MakeProjectileTemplate<ParabolaEffect>("monster_arrow", *arrowHit);
-        effectMgr->arrow_1 = heroArrow->Owner();
-        effectMgr->sword_1 = heroSword->Owner();
-        effectMgr->arrow_1_hit = arrowHit->Owner();
-        effectMgr->sword_1_hit = swordHit->Owner();
-
-        hero = &MakeCombatant<Hero>("Hero", EntityType::Hero, options.heroId, options.heroHealth, -1,
-                                    "Animations/Controllers/Hero.json");
-        monster = &MakeCombatant<Monster>("Monster", EntityType::Monster, options.monsterId, options.monsterHealth, 1,
-                                          "Animations/Controllers/Monster.json");
-        hero->target = *monster;
-        monster->target = *hero;
-        hero->straightEffect = *heroSword;
-        hero->parabolaEffect = *heroArrow;
-        monster->straightEffect = *monsterSword;
-        monster->parabolaEffect = *monsterArrow;
-        entityMgr->entities.push_back(*hero);
-        entityMgr->monster = *monster;
-
-        // User interface.
-        eng::SceneObject& canvas = scene.CreateObject("Canvas");
-        canvas.AddComponent<eng::Canvas>();
-        eng::Transform& ui = canvas.GetTransform();
-        btnStart = &MakeButton("btnStart", ui);
-        startGroup = &btnStart->Owner().AddComponent<eng::GroupAlpha>();
-        btnW = &MakeButton("btnW", ui);
-        btnA = &MakeButton("btnA", ui);
-        btnD = &MakeButton("btnD", ui);
-        goFail = &scene.CreateObject("goFail", &ui);
-        goFail->AddComponent<eng::Image>();
-        failButton = &goFail->AddComponent<eng::Button>();
-        goFail->SetActive(false);
-        goName = &scene.CreateObject("goName", &ui);
-        goName->AddComponent<eng::Label>().SetText("duel");
-        heroBar = &MakeBar("heroBar", ui);
-        monsterBar = &MakeBar("monsterBar", ui);
-        entityMgr->heroBar = *heroBar;
-        entityMgr->monsterBar = *monsterBar;
-
-        player->btnStart = *btnStart;
-        player->btnW = *btnW;
-        player->btnA = *btnA;
-        player->btnD = *btnD;
-        player->goFail = *goFail;
-        player->goName = *goName;
-        frog = &Point("frog", {50, 0, 0});
-        player->frog = *frog;
-        for (int i = 0; i < 5; ++i) {
-            eng::SceneObject& cue = scene.CreateObject("cue" + std::to_string(i));
-            eng::ParticleEffect& p = cue.AddComponent<eng::ParticleEffect>();
-            cueEffects.push_back(&p);
-            player->particles.push_back(p);
-        }
-
-        // Message popups: one template with a fading group and a label.
-        eng::SceneObject& popupRoot = scene.CreateObject("PopupMgr", &ui);
-        popupMgr = &popupRoot.AddComponent<PopupMgr>();
-        eng::SceneObject& popupTemplate = scene.CreateTemplate("popupMessage");
-        PopupMessageUI& message = popupTemplate.AddComponent<PopupMessageUI>();
-        message.canvasGroup = popupTemplate.AddComponent<eng::GroupAlpha>();
-        message.text = scene.CreateObject("text", &popupTemplate.GetTransform()).AddComponent<eng::Label>();
-        popupMgr->popupPrefab = popupTemplate;
-
-        // Floating combat text: a template of the physical kind, which every damage uses.
-        eng::SceneObject& poolRoot = scene.CreateObject("DamagePopupPool");
-        damagePool = &poolRoot.AddComponent<DamagePopupPool>();
-        eng::SceneObject& popTemplate = scene.CreateTemplate("damagePopup");
-        DamagePopup& pop = popTemplate.AddComponent<DamagePopup>();
-        pop.damageTextType = DamageTextType::物理;
-        pop.text = scene.CreateObject("text", &popTemplate.GetTransform()).AddComponent<eng::Label>();
-        damagePool->damagePopupList.push_back(pop);
-
-        // The scrolling background: two tiles side by side.
-        eng::SceneObject& bgRoot = scene.CreateObject("BackgroundScroller");
-        background = &bgRoot.AddComponent<BackgroundScroller>();
-        for (int i = 0; i < 2; ++i) {
-            eng::SceneObject& tile = scene.CreateObject("bg" + std::to_string(i), &bgRoot.GetTransform());
-            tile.GetTransform().SetPosition({20.0f * static_cast<float>(i), 0, 5});
-            tile.AddComponent<eng::SpriteRenderer>().sprite = Square("bg", 2000);
-            background->backgrounds.push_back(tile.GetTransform());
-        }
+    // The handles the tests use, from the built scene's own fields.
+    void Find() {
+        player = refs.player;
+        hero = refs.hero;
+        monster = refs.monster;
+        heroBar = refs.heroBar;
+        monsterBar = refs.monsterBar;
+        btnStart = refs.btnStart;
+        btnW = refs.btnW;
+        btnA = refs.btnA;
+        btnD = refs.btnD;
+        failButton = refs.btnRestart;
+        cameraTransform = &refs.camera->GetTransform();
+        entityMgr = scene.FindFirst<EntityMgr>();
+        background = scene.FindFirst<BackgroundScroller>();
+        startGroup = btnStart->Owner().GetComponent<eng::GroupAlpha>();
+        goFail = player->goFail.Get();
+        goName = player->goName.Get();
+        frog = player->frog.Get();
+        for (const auto& cue : player->particles) cueEffects.push_back(cue.Get());
+        heroSword = hero->straightEffect.Get();
+        heroArrow = hero->parabolaEffect.Get();
+        monsterSword = monster->straightEffect.Get();
+        monsterArrow = monster->parabolaEffect.Get();
+        swordHit = heroSword->hitEffect.Get();
+        arrowHit = heroArrow->hitEffect.Get();
     }
 
     std::vector<std::filesystem::path> savedRoots_;
