@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
@@ -68,7 +69,7 @@ GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
 }
 
 GlRenderer::~GlRenderer() {
-    font_.Unload();
+    font_.reset();
     textures_.Destroy();
     batch_.Destroy();
 }
@@ -76,9 +77,44 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::LoadContent() {
     contentLoaded_ = true;
     textures_.Create(def_.atlas);
+    // One batch, so the packing sees every image at once.
     std::vector<TextureCache::NamedImage> images = TextureCache::ReadFolder(def_.spriteFolder);
+    LoadFont(images);
     textures_.Load(std::move(images));
-    font_.Load(def_.font, textures_);
+    if (font_) {
+        if (const TextureRegion* r = textures_.Find(font_->ImagePath())) {
+            // Only the rows the glyphs use were packed (see LoadFont); stretch the region back
+            // over the whole picture so the font's own texture coordinates read it.
+            const float used = static_cast<float>(r->height) / static_cast<float>(font_->Height());
+            fontPicture_ = *r;
+            fontPicture_.v0 = r->v1 - (r->v1 - r->v0) / used;
+            fontPicture_.height = font_->Height();
+        } else {
+            font_.reset();
+        }
+    }
+}
+
+void GlRenderer::LoadFont(std::vector<TextureCache::NamedImage>& images) {
+    font_ = FontAtlas::Load(def_.font);
+    if (!font_) return;
+    const auto file = Resources::FindFile(font_->ImagePath());
+    std::optional<PixelImage> picture;
+    if (file.empty())
+        Log::Warning("renderer: font picture " + font_->ImagePath() + " not found; no text is drawn");
+    else
+        picture = LoadPng(file);
+    if (!picture || picture->width != font_->Width() || picture->height != font_->Height()) {
+        if (picture) Log::Warning("renderer: font picture " + font_->ImagePath() + " is not the size its description gives");
+        font_.reset();
+        return;
+    }
+    // The glyphs fill the picture from the top; the empty rows below them need no room.
+    int used = 1;
+    for (const FontGlyph& g : font_->Glyphs()) used = std::max(used, g.y + g.height + 1);
+    picture->height = std::min(used, picture->height);
+    picture->rgba.resize(static_cast<size_t>(picture->width) * picture->height * 4);
+    images.push_back({font_->ImagePath(), std::move(*picture)});
 }
 
 void GlRenderer::DrawFrame() {
@@ -104,7 +140,7 @@ void GlRenderer::DrawGui() {
     if (!ready_) return;
     if (!contentLoaded_) LoadContent();
     const auto& commands = Gui::Commands();
-    if (!commands.empty()) {
+    if (!commands.empty() && font_) {
         float m[16];
         ScreenMatrix(m);
         batch_.Begin(m, false);
@@ -116,10 +152,8 @@ void GlRenderer::DrawGui() {
             TextBlock block;
             // Immediate-mode rectangles count from the top; the screen counts from the bottom.
             block.box = {c.rect.x, height - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
-            block.lineHeight = static_cast<float>(c.style.fontSize);
+            block.fontSize = static_cast<float>(c.style.fontSize);
             block.alignment = c.style.alignment;
-            block.wrap = c.style.wordWrap;
-            batch_.BeginItem(0, 0, 0);
             AddScreenText(block);
         }
         batch_.End();
@@ -233,21 +267,35 @@ void GlRenderer::AddParticles(const ParticleEffect& effect) {
     }
 }
 
+template <class Place>
+void GlRenderer::AddGlyphs(const TextBlock& block, Place&& place) {
+    const auto& glyphs = layout_.Lay(*font_, segments_, block);
+    auto add = [&](const GlyphQuad& g, float dx, float dy, Color color) {
+        const float x0 = g.rect.x + dx, y0 = g.rect.y + dy, x1 = x0 + g.rect.width, y1 = y0 + g.rect.height;
+        const Vec3 corners[4] = {place(x0, y0), place(x1, y0), place(x1, y1), place(x0, y1)};
+        const Vec2 a = fontPicture_.Uv({g.uv.x, g.uv.y}), b = fontPicture_.Uv({g.uv.x + g.uv.width, g.uv.y + g.uv.height});
+        batch_.AddQuad(fontPicture_.texture, corners, a.x, a.y, b.x, b.y, color);
+    };
+    // Every shadow first: a glyph's shadow must not fall over its neighbour.
+    const Color shadow = def_.textShadow;
+    if (shadow.a > 0) {
+        const float d = block.fontSize * def_.textShadowOffset;
+        for (const GlyphQuad& g : glyphs) add(g, d, -d, shadow.WithAlpha(shadow.a * g.color.a));
+    }
+    for (const GlyphQuad& g : glyphs) add(g, 0, 0, g.color);
+}
+
 void GlRenderer::AddWorldLabel(const Label& label) {
+    if (!font_) return;
     const float group = label.GroupAlphaFactor();
     segments_.clear();
     for (const TextRun& run : label.Runs()) segments_.push_back({run.text, run.color.WithAlpha(run.color.a * group)});
     TextBlock block;
-    block.lineHeight = label.fontSize / 100.0f;  // hundredths of a world unit
+    block.fontSize = label.fontSize / 100.0f;  // hundredths of a world unit
     block.alignment = label.alignment;
     const Transform& t = label.GetTransform();
     batch_.BeginItem(labelLayer_, 0, Depth(t.Position()));
-    for (const GlyphQuad& g : layout_.Lay(font_, segments_, block, textures_.White())) {
-        const Vec3 corners[4] = {t.TransformPoint({g.x0, g.y0, 0}), t.TransformPoint({g.x1, g.y0, 0}),
-                                 t.TransformPoint({g.x1, g.y1, 0}), t.TransformPoint({g.x0, g.y1, 0})};
-        const TextureRegion& r = *g.region;
-        batch_.AddQuad(r.texture, corners, r.u0, r.v0, r.u1, r.v1, g.color);
-    }
+    AddGlyphs(block, [&t](float x, float y) { return t.TransformPoint({x, y, 0}); });
 }
 
 // --- screen ---
@@ -307,23 +355,19 @@ void GlRenderer::DrawCanvasTree(const SceneObject& o, bool isRoot) {
 
 void GlRenderer::AddLabelText(const Label& label) {
     UiRect::Frame frame;
-    if (!UiRect::FrameOf(label.Owner(), frame)) return;
+    if (!font_ || !UiRect::FrameOf(label.Owner(), frame)) return;
     const float group = label.GroupAlphaFactor();
     segments_.clear();
     for (const TextRun& run : label.Runs()) segments_.push_back({run.text, run.color.WithAlpha(run.color.a * group)});
     TextBlock block;
     block.box = frame.ToScreen();
-    block.lineHeight = label.fontSize * std::abs(frame.scale.y);
+    block.fontSize = label.fontSize * std::abs(frame.scale.y);
     block.alignment = label.alignment;
     AddScreenText(block);
 }
 
 void GlRenderer::AddScreenText(const TextBlock& block) {
-    for (const GlyphQuad& g : layout_.Lay(font_, segments_, block, textures_.White())) {
-        const Vec3 corners[4] = {{g.x0, g.y0, 0}, {g.x1, g.y0, 0}, {g.x1, g.y1, 0}, {g.x0, g.y1, 0}};
-        const TextureRegion& r = *g.region;
-        batch_.AddQuad(r.texture, corners, r.u0, r.v0, r.u1, r.v1, g.color);
-    }
+    AddGlyphs(block, [](float x, float y) { return Vec3{x, y, 0}; });
 }
 
 }  // namespace eng

@@ -9,14 +9,16 @@
 // Particles take the sorting of the renderer on their object (or the nearest one above it),
 // drawn just after it; without one they sort in the last sorting layer at order 0. World labels
 // draw after every sorting layer. Textures and the font load at the first frame drawn, from
-// the resource roots. Swapping buffers is the window's business, after the frame.
+// the resource roots; without the font no text is drawn. Swapping buffers is the window's
+// business, after the frame.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Font.h"
 #include "engine/platform/SpriteBatch.h"
+#include "engine/platform/TextLayout.h"
 #include "engine/platform/TextureCache.h"
 
 namespace eng {
@@ -32,8 +34,12 @@ class Transform;
 
 struct RendererDef {
     std::string spriteFolder = "Sprites";  // every PNG in it is packed at the first frame
-    std::string font = "Fonts/atlas";      // the baked font: <font>.json and <font>.png
+    std::string font{FontAtlas::kDefaultFile};  // the baked font's description; its picture beside it
     bool additiveParticles = false;        // particles add light instead of covering
+    // Text gets a drop shadow of this colour (its alpha times the text's), moved right and down
+    // by `textShadowOffset` of the font size, so it reads over any background. Alpha 0: none.
+    Color textShadow{0, 0, 0, 0.6f};
+    float textShadowOffset = 0.06f;
     TextureAtlasDef atlas;
 };
 
@@ -57,6 +63,7 @@ public:
 
 private:
     void LoadContent();
+    void LoadFont(std::vector<TextureCache::NamedImage>& images);
     void DrawFrame();
     void DrawGui();
 
@@ -74,6 +81,9 @@ private:
     void DrawCanvasTree(const SceneObject& object, bool isRoot);
     void AddLabelText(const Label& label);
     void AddScreenText(const TextBlock& block);
+    // A glyph's corners: `place` maps a point of the block to the pass's space.
+    template <class Place>
+    void AddGlyphs(const TextBlock& block, Place&& place);
     const TextureRegion& ImageTexture(const std::string& sprite);
     void ScreenMatrix(float (&m)[16]) const;
 
@@ -83,7 +93,8 @@ private:
     bool contentLoaded_ = false;
     SpriteBatch batch_;
     TextureCache textures_;
-    Font font_;
+    std::shared_ptr<const FontAtlas> font_;  // null: no text is drawn
+    TextureRegion fontPicture_;              // the whole font picture in the atlas
     TextLayout layout_;
 
     // This frame's view of the world.
