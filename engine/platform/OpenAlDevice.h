@@ -1,0 +1,84 @@
+#pragma once
+// The desktop sound device: OpenAL Soft on the system's default output. Every clip becomes one
+// OpenAL buffer the first time it plays (kept for the device's lifetime, keyed by the clip);
+// every voice borrows a source from a fixed pool. Voices are not placed in space: each plays
+// as recorded, at its pitch and gain. One device at a time (it owns the current context).
+//
+//   auto device = eng::OpenAlDevice::Create();
+//   if (device) eng::Audio::Get().SetDevice(std::move(device));  // else the null device stays
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <AL/alc.h>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace eng {
+
+struct OpenAlDeviceDef {
+    int voices = 32;  // sources in the pool: voices that can sound at once
+};
+
+class OpenAlDevice final : public AudioDevice {
+public:
+    // Opens the default output. Null, with one log line, when there is none (no sound card, no
+    // sound server) or it cannot give a context and at least one source.
+    static std::unique_ptr<OpenAlDevice> Create(const OpenAlDeviceDef& def = {});
+    // Stops every voice and frees the sources, the buffers, the context and the device.
+    ~OpenAlDevice() override;
+    OpenAlDevice(const OpenAlDevice&) = delete;
+    OpenAlDevice& operator=(const OpenAlDevice&) = delete;
+
+    const char* Name() const override { return "openal"; }
+    // Starts a clip on a free source. With none free, the oldest one-shot gives up its source;
+    // with only main voices sounding, or a clip that cannot be uploaded, returns 0.
+    VoiceId BeginVoice(const VoiceStart& start) override;
+    void StopVoice(VoiceId voice) override;
+    // A pitch of 0 (or less) holds the voice where it is; a positive one lets it go on.
+    void SetVoicePitch(VoiceId voice, float pitch) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
+    void SetVoiceLoop(VoiceId voice, bool loop) override;
+    // Frees the sources of voices that have played to their end.
+    void Mix(float realDelta) override;
+
+    // Voices sounding or held now.
+    int ActiveVoices() const;
+    // Sources in the pool.
+    int PoolSize() const { return static_cast<int>(voices_.size()); }
+    // Clips uploaded so far.
+    int BufferCount() const { return static_cast<int>(buffers_.size()); }
+
+private:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context);
+
+    struct Voice {
+        unsigned source = 0;  // the OpenAL source
+        VoiceId id = 0;       // 0 while free
+        bool oneShot = false;
+        bool held = false;    // paused by a pitch of 0
+        uint64_t started = 0; // order of starting, for stealing the oldest
+    };
+    struct Buffer {
+        unsigned buffer = 0;
+        // What the clip was when uploaded: a different clip at the same address is uploaded anew.
+        size_t frames = 0;
+        int rate = 0, channels = 0;
+        const void* samples = nullptr;
+    };
+    Voice* FindVoice(VoiceId id);
+    Voice* FreeVoice();
+    // The clip's buffer, uploading it on first use; 0 when it cannot.
+    unsigned BufferFor(const AudioClip& clip);
+    void Release(Voice& v);
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::vector<Voice> voices_;
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    VoiceId nextId_ = 1;
+    uint64_t starts_ = 0;
+};
+
+}  // namespace eng

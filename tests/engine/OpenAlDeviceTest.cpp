@@ -1,0 +1,177 @@
+// The OpenAL sound device. Opening the default output either works or gives nothing with one
+// log line (machines without a sound card, such as CI). The voices are tested on OpenAL Soft's
+// silent output, which every machine has: each test runs in a process of its own under ctest,
+// so choosing that output before the first OpenAL call holds for the whole test.
+#include <gtest/gtest.h>
+
+#ifdef DUEL_HAS_OPENAL
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/OpenAlDevice.h"
+
+using namespace eng;
+
+namespace {
+
+// A short tone, mono or stereo.
+std::shared_ptr<AudioClip> Tone(const char* name, float seconds, int channels = 1) {
+    AudioClipDef def;
+    def.name = name;
+    def.sampleRate = 22050;
+    def.channels = channels;
+    const auto frames = static_cast<size_t>(seconds * static_cast<float>(def.sampleRate));
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            def.samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / def.sampleRate)));
+    return AudioClip::Create(std::move(def));
+}
+
+VoiceStart Start(const AudioClip& clip, bool oneShot, bool loop = false) {
+    VoiceStart s;
+    s.clip = &clip;
+    s.clipName = clip.Name();
+    s.sourceName = "Hero";
+    s.oneShot = oneShot;
+    s.loop = loop;
+    return s;
+}
+
+// The device on OpenAL Soft's silent output, or a skip when this OpenAL has none (or the
+// process already opened another output).
+std::unique_ptr<OpenAlDevice> SilentDevice(OpenAlDeviceDef def = {}) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // a choice made outside the test wins
+    return OpenAlDevice::Create(def);
+}
+
+}  // namespace
+
+TEST(OpenAlDevice, BeginsChangesAndStopsVoicesOnOneBufferPerClip) {
+    auto device = SilentDevice();
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    auto mono = Tone("mono", 0.2f), stereo = Tone("stereo", 0.2f, 2);
+
+    VoiceId a = device->BeginVoice(Start(*mono, true));
+    VoiceId b = device->BeginVoice(Start(*mono, true));
+    VoiceId c = device->BeginVoice(Start(*stereo, false, true));
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(c, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(device->ActiveVoices(), 3);
+    EXPECT_EQ(device->BufferCount(), 2) << "one buffer per clip, however often it plays";
+
+    device->SetVoicePitch(c, 1.5f);
+    device->SetVoiceVolume(c, 0.25f);
+    device->SetVoiceLoop(c, false);
+    device->SetVoicePitch(c, 0);  // held
+    device->Mix(1.0f / 60);
+    EXPECT_EQ(device->ActiveVoices(), 3) << "a held voice keeps its source";
+    device->SetVoicePitch(c, 1);
+
+    device->StopVoice(a);
+    device->StopVoice(a);       // twice
+    device->StopVoice(0);       // no voice
+    device->StopVoice(999999);  // never given
+    EXPECT_EQ(device->ActiveVoices(), 2);
+    device->SetVoicePitch(a, 2);  // a stopped voice ignores changes
+    EXPECT_EQ(device->ActiveVoices(), 2);
+}
+
+TEST(OpenAlDevice, RefusesWhatCannotSound) {
+    auto device = SilentDevice();
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    auto empty = AudioClip::Create(AudioClipDef{"empty", 22050, 1, {}});
+    auto tone = Tone("tone", 0.1f);
+    EXPECT_EQ(device->BeginVoice(VoiceStart{}), 0u) << "no clip";
+    EXPECT_EQ(device->BeginVoice(Start(*empty, true)), 0u) << "no samples";
+    VoiceStart late = Start(*tone, true);
+    late.offset = 5;
+    EXPECT_EQ(device->BeginVoice(late), 0u) << "starting past the end of a one-time clip";
+    late.loop = true;
+    late.oneShot = false;
+    EXPECT_NE(device->BeginVoice(late), 0u) << "a loop wraps its offset";
+    EXPECT_EQ(device->ActiveVoices(), 1);
+}
+
+TEST(OpenAlDevice, AFullPoolGivesTheOldestOneShotsSourceAway) {
+    OpenAlDeviceDef def;
+    def.voices = 4;
+    auto device = SilentDevice(def);
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    ASSERT_EQ(device->PoolSize(), 4);
+    auto music = Tone("music", 1.0f), hit = Tone("hit", 0.5f);
+
+    VoiceId main = device->BeginVoice(Start(*music, false, true));
+    std::vector<VoiceId> shots;
+    for (int i = 0; i < 3; ++i) shots.push_back(device->BeginVoice(Start(*hit, true)));
+    EXPECT_EQ(device->ActiveVoices(), 4);
+    VoiceId extra = device->BeginVoice(Start(*hit, true));
+    ASSERT_NE(extra, 0u);
+    EXPECT_EQ(device->ActiveVoices(), 4);
+    // The first one-shot lost its source: stopping it now frees nothing; the music plays on.
+    device->StopVoice(shots[0]);
+    EXPECT_EQ(device->ActiveVoices(), 4);
+    device->StopVoice(shots[1]);
+    EXPECT_EQ(device->ActiveVoices(), 3);
+
+    // Only main voices left: a new one finds no source to take.
+    for (VoiceId v : {shots[2], extra}) device->StopVoice(v);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(device->BeginVoice(Start(*music, false)), 0u);
+    EXPECT_EQ(device->BeginVoice(Start(*music, false)), 0u);
+    device->StopVoice(main);
+    EXPECT_NE(device->BeginVoice(Start(*hit, true)), 0u);
+}
+
+TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
+    auto device = SilentDevice();
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    OpenAlDevice* openal = device.get();
+    HeadlessRunner runner;
+    Audio::Get().SetDevice(std::move(device));
+    EXPECT_STREQ(Audio::Get().Device().Name(), "openal");
+    auto& source = runner.GetScene().CreateObject("Hero").AddComponent<AudioSource>();
+    runner.Step();
+    source.PlayOneShot(Tone("step", 0.3f));
+    source.clip = Tone("music", 0.5f);
+    source.loop = true;
+    source.Play();
+    EXPECT_EQ(openal->ActiveVoices(), 2);
+    source.Stop();
+    EXPECT_EQ(openal->ActiveVoices(), 0);
+}
+
+// Last in the file: run in one process with the others, it finds the output they chose.
+TEST(OpenAlDevice, DefaultOutputOpensOrLogsOneLine) {
+    LogCapture log;
+    auto device = OpenAlDevice::Create();
+    if (!device) {
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Entries()[0].text.find("without sound"), std::string::npos) << log.Entries()[0].text;
+        return;
+    }
+    EXPECT_STREQ(device->Name(), "openal");
+    EXPECT_GT(device->PoolSize(), 0);
+    auto clip = Tone("beep", 0.05f);
+    VoiceId v = device->BeginVoice(Start(*clip, true));
+    EXPECT_NE(v, 0u);
+    device->StopVoice(v);
+    EXPECT_EQ(device->ActiveVoices(), 0);
+}
+
+#else
+
+TEST(OpenAlDevice, NotBuilt) { GTEST_SKIP() << "this build has no OpenAL device (OpenAL or the window backend is missing)"; }
+
+#endif
