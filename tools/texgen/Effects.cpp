@@ -24,7 +24,7 @@ void DrawShadow(Picture& pic) {
     V2 radii{c.x - 4, c.y - 3};
     for (int y = 0; y < pic.Height(); ++y)
         for (int x = 0; x < pic.Width(); ++x) {
-            float a = SoftEllipse({x + 0.5f, y + 0.5f}, c, radii, 1.4f);
+            float a = SoftEllipse({x + 0.5f, y + 0.5f}, c, radii, 0.7f);
             pic.Set(x, y, {1, 1, 1, a});
         }
 }
@@ -52,23 +52,25 @@ void DrawSword(Picture& pic) {
     // A crescent of light bulging forward (to the right), its tail fading out behind.
     const float w = static_cast<float>(pic.Width()), h = static_cast<float>(pic.Height());
     auto crescent = [&](V2 p) {
-        return Subtract(Ellipse(p, {w * 0.42f, h * 0.5f}, {w * 0.56f, h * 0.46f}),
-                        Ellipse(p, {w * 0.26f, h * 0.5f}, {w * 0.58f, h * 0.40f}));
+        return Subtract(Ellipse(p, {w * 0.42f, h * 0.5f}, {w * 0.56f, h * 0.47f}),
+                        Ellipse(p, {w * 0.20f, h * 0.5f}, {w * 0.60f, h * 0.36f}));
     };
-    const Rgba gold = Hex(0xFFC84A), hot = Hex(0xFFF6D8);
+    const Rgba amber = Hex(0xFF9A2E), gold = Hex(0xFFD25A), hot = Hex(0xFFFBEA);
     for (int y = 0; y < pic.Height(); ++y)
         for (int x = 0; x < pic.Width(); ++x) {
             V2 p{x + 0.5f, y + 0.5f};
             float d = crescent(p);
-            float tail = Smoothstep(0.05f, 0.7f, p.x / w);
-            // Glow around the blade of light, then the blade with a white-hot leading edge.
-            float glow = std::exp(-std::fmax(d, 0.0f) / 3.0f) * 0.55f;
-            pic.Blend(x, y, gold, glow * tail);
+            float tail = Smoothstep(0.08f, 0.75f, p.x / w);
+            // Glow around the blade of light, then the blade: amber at its rim, white-hot
+            // along the middle of its leading part.
+            float glow = std::exp(-std::fmax(d, 0.0f) / 3.5f) * 0.6f;
+            pic.Blend(x, y, amber, glow * tail);
             float body = Clamp01(0.5f - d);
             if (body <= 0) continue;
-            float edge = Smoothstep(-1.0f, -6.0f, d);  // 0 at the rim, 1 deep inside
-            float front = Smoothstep(w * 0.5f, w * 0.95f, p.x);
-            Rgba c = Mix(gold, hot, Clamp01(0.35f + 0.65f * (1 - edge) * front + 0.3f * edge));
+            float depth = Smoothstep(0.0f, -7.0f, d);  // 0 at the rim, 1 deep inside
+            float front = Smoothstep(w * 0.45f, w * 0.95f, p.x);
+            Rgba c = Mix(amber, gold, Smoothstep(0.0f, 0.4f, depth));
+            c = Mix(c, hot, Clamp01(depth * (0.4f + 0.6f * front)));
             pic.Blend(x, y, c, body * tail);
         }
 }

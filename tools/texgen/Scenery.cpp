@@ -148,15 +148,15 @@ void DrawGround(Picture& pic) {
         }
 
     // Pebbles and stones set into the earth.
-    for (int i = 0; i < 26; ++i) {
-        V2 c{kPeriod * (static_cast<float>(i) + Hash01(500 + i)) / 26, 62 + 125 * Hash01(600 + i)};
+    for (int i = 0; i < 20; ++i) {
+        V2 c{kPeriod * (static_cast<float>(i) + Hash01(500 + i)) / 20, 62 + 125 * Hash01(600 + i)};
         V2 r{5 + 10 * Hash01(700 + i), 0};
         r.y = r.x * (0.55f + 0.25f * Hash01(800 + i));
         Shape stone = Wrapped([c, r](V2 p) { return Ellipse(p, c, r); }, kPeriod);
         Fill(tile, Wrapped([c, r](V2 p) { return Ellipse(p, c + V2{0, 1.5f}, r + V2{1.5f, 1.5f}); }, kPeriod), Hex(0x3A2618, 0.7f));
         Fill(tile, stone, [c, r](V2 p, float) {
             float lit = Clamp01(0.5f - (p.y - c.y) / (2 * r.y) - (p.x - c.x) / (4 * r.x));
-            return Mix(Hex(0x8A8078), Hex(0xC4BCB0), lit);
+            return Mix(Hex(0x7A6A5C), Hex(0xA89A88), lit);
         });
     }
 
