@@ -26,6 +26,8 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "app/DuelScene.h"
 #include "app/MatchWatcher.h"
 #include "app/TraceWriter.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,9 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#ifdef DUEL_HAS_OPENAL
+#include "engine/platform/OpenAlDevice.h"
+#endif
 
 namespace {
 
@@ -120,6 +125,14 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
             err << "duel: the GPU refused the renderer's shader\n";
             return 1;
         }
+        // Sound before anything plays: the system's output for a visible window; offscreen, or
+        // without an output, the null device, which keeps no record of plays here.
+        eng::Audio& audio = engine.Get<eng::Audio>();
+#ifdef DUEL_HAS_OPENAL
+        if (!options.headless)
+            if (auto device = eng::OpenAlDevice::Create()) audio.SetDevice(std::move(device));
+#endif
+        if (eng::NullAudioDevice* null = audio.NullDevice()) null->SetRecordLimit(0);
         eng::Input& input = engine.Get<eng::Input>();
         if (script)
             input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*script)));

@@ -38,8 +38,8 @@ struct RendererDef {
     bool additiveParticles = false;        // particles add light instead of covering
     // Text gets a drop shadow of this colour (its alpha times the text's), moved right and down
     // by `textShadowOffset` of the font size, so it reads over any background. Alpha 0: none.
-    Color textShadow{0, 0, 0, 0.6f};
-    float textShadowOffset = 0.06f;
+    Color textShadow{0, 0, 0, 0.55f};
+    float textShadowOffset = 0.05f;
     TextureAtlasDef atlas;
 };
 
