@@ -42,8 +42,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         Log::Warning("audio: the OpenAL output device gave no sources; playing without sound");
         return nullptr;
     }
-    Log::Info(std::string("audio: OpenAL output '") + alcGetString(device, ALC_DEVICE_SPECIFIER) + "', " +
-              std::to_string(d->voices_.size()) + " voices");
+    Log::Info("audio: OpenAL output open, " + std::to_string(d->voices_.size()) + " voices");
     return d;
 }
 
