@@ -185,4 +185,23 @@ TEST_F(ScreenshotTest, WindowFrameShowsTheScene) {
     EXPECT_LT(ShareNear(*img, sky, 45, img->height - rows, img->height), 0.5);
 }
 
+// Offscreen, frames step by the fixed delta: the same seed draws the same match pixel for pixel,
+// and a later moment of it draws something else.
+TEST_F(ScreenshotTest, OffscreenFramesOfOneSeedAreTheSamePixels) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string args = "--headless --autoplay --seed 7 --screenshot ";
+    const RunResult first = RunUnderXvfb(args + "a.png --at 5");
+    if (std::string why = NoDisplayReason(first); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(first.status, 0) << "stderr: " << first.err;
+    ASSERT_EQ(RunUnderXvfb(args + "b.png --at 5").status, 0);
+    ASSERT_EQ(RunUnderXvfb(args + "c.png --at 6").status, 0);
+
+    auto a = eng::LoadPng(Path("a.png")), b = eng::LoadPng(Path("b.png")), c = eng::LoadPng(Path("c.png"));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->width, 1280);
+    EXPECT_EQ(a->height, 720);
+    EXPECT_TRUE(a->rgba == b->rgba) << "two runs of one seed drew different frames";
+    EXPECT_FALSE(a->rgba == c->rgba) << "the match did not move on in a second";
+}
+
 #endif
