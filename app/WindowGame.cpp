@@ -62,7 +62,10 @@ std::unique_ptr<eng::Window> OpenWindow(const DuelOptions& options, std::string&
     eng::Log::SetEcho(false);
     auto window = eng::Window::Open(def);
     eng::Log::SetEcho(echo);
-    if (!window) why = capture.Entries().empty() ? "unknown reason" : capture.Entries().back().text;
+    if (!window) {
+        why = capture.Entries().empty() ? "unknown reason" : capture.Entries().back().text;
+        if (why.rfind("window: ", 0) == 0) why.erase(0, 8);
+    }
     return window;
 }
 
