@@ -12,26 +12,21 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <thread>
 
 #include "Scripts/Core/GameEvents.h"
 #include "app/AppPaths.h"
 #include "app/AutoPlayer.h"
-#include "app/Commentary.h"
 #include "app/DuelScene.h"
-#include "app/MatchWatcher.h"
-#include "app/TraceWriter.h"
+#include "app/RunSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -78,15 +73,8 @@ void ReportFrame(const eng::GlRenderer& renderer) {
 }
 
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
-    std::optional<eng::InputScript> script;
-    if (!options.scriptPath.empty()) {
-        std::string error;
-        script = eng::InputScript::Load(options.scriptPath, &error);
-        if (!script) {
-            err << "duel: --script " << options.scriptPath << ": " << error << "\n";
-            return 2;
-        }
-    }
+    RunFiles files;
+    if (int status = OpenRunFiles(options, out, err, files)) return status;
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
@@ -98,22 +86,7 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         return kNoWindow;
     }
 
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.tracePath == "-") {
-        traceOut = &out;
-    } else if (!options.tracePath.empty()) {
-        traceFile.open(options.tracePath, std::ios::out | std::ios::trunc);
-        if (!traceFile) {
-            err << "duel: cannot write the trace file " << options.tracePath << "\n";
-            return 1;
-        }
-        traceOut = &traceFile;
-    }
-
-    GameEvents::Clear();
-    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    eng::Random::Seed(seed);
+    const uint64_t seed = BeginRun(options);
     eng::Time::Reset();
     eng::Application::ResetQuit();
     std::optional<eng::ScreenshotRequest> shot;
@@ -137,15 +110,12 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
 #endif
         if (eng::NullAudioDevice* null = audio.NullDevice()) null->SetRecordLimit(0);
         eng::Input& input = engine.Get<eng::Input>();
-        if (script)
-            input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*script)));
+        if (files.script)
+            input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files.script)));
         else
             input.SetSource(std::make_unique<eng::WindowInputSource>(*window));
-        MatchWatcher watcher;
-        std::unique_ptr<TraceWriter> trace;
-        if (traceOut) trace = std::make_unique<TraceWriter>(*traceOut, watcher);
-        std::unique_ptr<Commentary> commentary;
-        if (options.commentary) commentary = std::make_unique<Commentary>(out, watcher);
+        auto observers = std::make_unique<RunObservers>(options, files, out);
+        MatchWatcher& watcher = observers->Watcher();
 
         const eng::Vec2 fb = window->FramebufferSize();
         char line[128];
@@ -190,8 +160,7 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         }
         if (!shot) ReportFrame(renderer);
         // Listeners go before the engine they listen to.
-        commentary.reset();
-        trace.reset();
+        observers.reset();
     }
     GameEvents::Clear();
     window->Close();
