@@ -16,57 +16,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DuelProcess.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct RunResult {
-    int status = -1;  // exit status, -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
+using duel_test::ReadFile;
+using duel_test::RunResult;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A folder of its own for each test, removed afterwards.
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public duel_test::DuelProcessTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("duel_headless_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
-
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    // Runs the executable in the test's folder; a run that hangs is cut off after a minute.
-    RunResult Run(const std::string& args) const {
-        const std::string cmd = "cd '" + dir_.string() + "' && timeout 60 '" DUEL_BINARY_DIR "/duel' " + args +
-                                " > out.txt 2> err.txt";
-        RunResult r;
-        const int rc = std::system(cmd.c_str());
-        if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
-        r.out = ReadFile(Path("out.txt"));
-        r.err = ReadFile(Path("err.txt"));
-        return r;
-    }
-
-    fs::path dir_;
+    HeadlessRunTest() : DuelProcessTest("headless") {}
+    // A run that hangs is cut off after a minute.
+    RunResult Run(const std::string& args) const { return RunDuel("", args, 60); }
 };
 
 // The fields each event must carry, by kind, and a check of each field's value.

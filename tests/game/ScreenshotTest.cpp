@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/DuelProcess.h"
+
 #ifdef DUEL_HAS_WINDOW
 #include "engine/platform/ImageFile.h"
 #endif
@@ -23,46 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;  // exit status, -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
+using duel_test::ReadFile;
+using duel_test::RunResult;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public duel_test::DuelProcessTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("duel_shot_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    ScreenshotTest() : DuelProcessTest("shot") {}
 
-    fs::path Path(const std::string& name) const { return dir_ / name; }
-
-    // Runs the executable in the test's folder behind `prefix` (a display wrapper or an
-    // environment change); a run that hangs is cut off after two minutes.
-    RunResult Run(const std::string& prefix, const std::string& args) const {
-        const std::string cmd = "cd '" + dir_.string() + "' && timeout 120 " + prefix + " '" DUEL_BINARY_DIR "/duel' " +
-                                args + " > out.txt 2> err.txt";
-        RunResult r;
-        const int rc = std::system(cmd.c_str());
-        if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
-        r.out = ReadFile(Path("out.txt"));
-        r.err = ReadFile(Path("err.txt"));
-        return r;
-    }
+    // A run that hangs is cut off after two minutes.
+    RunResult Run(const std::string& prefix, const std::string& args) const { return RunDuel(prefix, args, 120); }
 
     // Under a fresh virtual display of the window's size. Parallel runs may race for a display
     // number, so a display that failed to start is tried once more.
@@ -75,8 +46,6 @@ protected:
         if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = Run(xvfb, args);
         return r;
     }
-
-    fs::path dir_;
 };
 
 }  // namespace

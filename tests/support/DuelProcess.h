@@ -1,0 +1,70 @@
+#pragma once
+// Tests that run the duel executable as a process: a folder of its own for each test (removed
+// afterwards), the run's exit status and what it printed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace duel_test {
+
+struct RunResult {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DuelProcessTest : public ::testing::Test {
+protected:
+    // `tag` names the test folders of one test file.
+    explicit DuelProcessTest(std::string tag) : tag_(std::move(tag)) {}
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("duel_" + tag_ + "_" + std::to_string(::getpid()) + "_" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+
+    // Runs the executable in the test's folder behind `prefix` (a display wrapper or an
+    // environment change, or nothing); a run that hangs is cut off after `timeoutSeconds`.
+    RunResult RunDuel(const std::string& prefix, const std::string& args, int timeoutSeconds) const {
+        const std::string cmd = "cd '" + dir_.string() + "' && timeout " + std::to_string(timeoutSeconds) + " " +
+                                prefix + " '" DUEL_BINARY_DIR "/duel' " + args + " > out.txt 2> err.txt";
+        RunResult r;
+        const int rc = std::system(cmd.c_str());
+        if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
+        r.out = ReadFile(Path("out.txt"));
+        r.err = ReadFile(Path("err.txt"));
+        return r;
+    }
+
+private:
+    std::string tag_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace duel_test
