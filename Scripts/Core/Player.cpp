@@ -20,6 +20,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
+#include "engine/ui/UiTweens.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ void Player::StartGame() {
     frog->SetPosition(kFrogAway);
     TheMonster().sprite->color = eng::Color::White();  // undoes the boss-phase red
     // The state keeps its old value until the fade ends: no monster action, no keys.
-    eng::Tweens::Float(group, [&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, 0.0f,
-                       kStartFade)
+    eng::UiTweens::Fade(group, 0.0f, kStartFade)
         .OnDone([this] {
             btnStart->Owner().SetActive(false);
             EntityMgr::I()->StartGame();
