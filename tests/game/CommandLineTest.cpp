@@ -61,3 +61,23 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     }
 }
+
+// The editor's scene is optional: an option right after --edit is read as the next option.
+TEST(CommandLineTest, EditTakesAnOptionalScene) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* scene;
+    } cases[] = {
+        {{"--edit"}, ""},
+        {{"--edit", "Level.scene.json"}, "Level.scene.json"},
+        {{"--edit", "--screenshot", "e.png", "--at", "1"}, ""},
+        {{"--edit", "a.json", "--screenshot", "e.png", "--at", "1"}, "a.json"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(r.options.edit);
+        EXPECT_EQ(r.options.editScene, c.scene);
+    }
+    EXPECT_FALSE(ParseCommandLine({}).options.edit);
+}
