@@ -39,6 +39,10 @@ public:
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // the layout is the editor's own, the same every time
         ImGui::StyleColorsDark();
+#ifdef DUEL_EDITOR_FONT
+        if (std::filesystem::exists(DUEL_EDITOR_FONT))
+            io.Fonts->AddFontFromFileTTF(DUEL_EDITOR_FONT, 16.0f, nullptr, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+#endif
         ImGui_ImplGlfw_InitForOpenGL(window, true);
         ImGui_ImplOpenGL3_Init("#version 100");
     }
