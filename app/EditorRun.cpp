@@ -15,7 +15,7 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 #else
 
 #include "Scripts/Core/GameEvents.h"
-#include "app/GameSceneFormat.h"
+#include "engine/scene/EngineComponents.h"
 #include "editor/ui/EditorWindow.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +42,8 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
     }
     editor::EditorWindowDef def;
     def.scene = options.editScene.empty() ? DefaultScene() : fs::path(options.editScene);
-    def.format = GameSceneFormat();
+    eng::RegisterEngineComponents();
+    def.format = editor::SceneFilesFormat();
     // What the game keeps outside the engine goes with each engine the editor drops.
     def.gameHooks.engineGoing = [](eng::Engine&) { GameEvents::Clear(); };
     def.screenshot = options.screenshotPath;

@@ -34,17 +34,17 @@ bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file
     const std::string previous = bytes_;
     const bool hadScene = HasScene();
     std::string why;
-    if (!Load(bytes, true, &why)) {
-        why = file.string() + ": " + why;
+    if (!Load(bytes, file.filename().string(), true, &why)) {
         if (error) *error = why;
         eng::Log::Error("editor: " + why);
         // Back to the scene that was open (it loaded before, so it loads again).
-        if (hadScene) Load(previous, true, nullptr);
+        if (hadScene) Load(previous, file_.filename().string(), true, nullptr);
         return false;
     }
     file_ = file;
     // A file that a save would write differently counts as changed from the start.
     bytes_ = format_.save(GetScene());
+    if (bytes_.empty()) bytes_ = bytes;
     savedBytes_ = std::move(bytes);
     undo_.clear();
     redo_.clear();
@@ -85,7 +85,7 @@ bool EditorModel::Write(const std::filesystem::path& file, std::string* error) {
 
 // --- engines ---
 
-bool EditorModel::Load(const std::string& bytes, bool editMode, std::string* error) {
+bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error) {
     const ObjectPath selection = Selected() ? PathOf(*Selected()) : ObjectPath{};
     DropEngine();
     eng::Time::Reset();
@@ -94,7 +94,7 @@ bool EditorModel::Load(const std::string& bytes, bool editMode, std::string* err
     GetScene().SetEditMode(editMode);
     if (hooks_.engineMade) hooks_.engineMade(*engine_);
     std::string why;
-    if (!format_.load(GetScene(), bytes, why)) {
+    if (!format_.load(GetScene(), bytes, fileName, why)) {
         if (error) *error = why.empty() ? "the scene did not load" : why;
         DropEngine();
         return false;
@@ -129,9 +129,9 @@ bool EditorModel::Play() {
     EndGesture();
     playBytes_ = bytes_;
     std::string why;
-    if (!Load(playBytes_, false, &why)) {
+    if (!Load(playBytes_, Name(), false, &why)) {
         eng::Log::Error("editor: cannot play: " + why);
-        Load(playBytes_, true, nullptr);
+        Load(playBytes_, Name(), true, nullptr);
         return false;
     }
     mode_ = EditorMode::Playing;
@@ -154,7 +154,7 @@ void EditorModel::StepFrame(float dt) {
 void EditorModel::Stop() {
     if (mode_ == EditorMode::Edit) return;
     mode_ = EditorMode::Edit;
-    Load(playBytes_, true, nullptr);
+    Load(playBytes_, Name(), true, nullptr);
     bytes_ = playBytes_;
 }
 
@@ -170,7 +170,7 @@ bool EditorModel::Edit(const std::function<bool()>& edit) {
 bool EditorModel::Commit() {
     if (!HasScene() || mode_ != EditorMode::Edit || gesture_ > 0) return false;
     std::string now = format_.save(GetScene());
-    if (now == bytes_) return false;
+    if (now.empty() || now == bytes_) return false;  // empty: it could not be written (logged)
     undo_.push_back(std::move(bytes_));
     redo_.clear();
     bytes_ = std::move(now);
@@ -189,7 +189,7 @@ bool EditorModel::Undo() {
     EndGesture();
     std::string previous = std::move(undo_.back());
     undo_.pop_back();
-    if (!Load(previous, true, nullptr)) return false;
+    if (!Load(previous, Name(), true, nullptr)) return false;
     redo_.push_back(std::move(bytes_));
     bytes_ = std::move(previous);
     return true;
@@ -199,7 +199,7 @@ bool EditorModel::Redo() {
     if (mode_ != EditorMode::Edit || redo_.empty()) return false;
     std::string next = std::move(redo_.back());
     redo_.pop_back();
-    if (!Load(next, true, nullptr)) return false;
+    if (!Load(next, Name(), true, nullptr)) return false;
     undo_.push_back(std::move(bytes_));
     bytes_ = std::move(next);
     return true;

@@ -25,6 +25,8 @@
 
 namespace eng {
 class Component;
+struct FieldInfo;
+struct FieldValue;
 class SceneObject;
 class Tilemap;
 class Transform;
@@ -110,6 +112,15 @@ public:
     eng::Component* AddComponent(eng::SceneObject& object, std::string_view typeName);
     bool RemoveComponent(eng::Component& component);
 
+    // --- fields ---
+    // Sets a declared field of a component, then runs its ValueEdited, as one edit. False with
+    // the reason when the value does not fit (the component is then unchanged).
+    bool SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
+                  std::string* why = nullptr);
+    // The same by the field's name (of the component's type or its bases).
+    bool SetField(eng::Component& component, std::string_view field, const eng::FieldValue& value,
+                  std::string* why = nullptr);
+
     // --- transform, in the parent's space; Euler angles in degrees ---
     bool SetLocalPosition(eng::Transform& t, eng::Vec3 position);
     bool SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees);
@@ -151,8 +162,10 @@ public:
     EditorLog& LogLines() { return log_; }
 
 private:
-    bool Load(const std::string& bytes, bool editMode, std::string* error);
+    // A fresh engine with the bytes loaded, as `fileName`; none when they did not load.
+    bool Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error);
     void DropEngine();
+    std::string Name() const { return file_.filename().string(); }
     // Runs an edit on the scene (false: nothing was done), then records it.
     bool Edit(const std::function<bool()>& edit);
     bool Write(const std::filesystem::path& file, std::string* error);

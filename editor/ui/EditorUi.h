@@ -51,5 +51,7 @@ void DrawInspector(EditorUi& ui);
 void DrawSceneView(EditorUi& ui);
 void DrawLog(EditorUi& ui);
 void DrawDialogs(EditorUi& ui);
+// The declared fields of a component, a widget for each (FieldWidgets.cpp).
+void DrawFields(EditorUi& ui, eng::Component& component);
 
 }  // namespace editor

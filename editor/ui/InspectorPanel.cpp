@@ -71,6 +71,7 @@ bool DrawComponent(EditorUi& ui, eng::Component& c, size_t index) {
     const bool open = ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
     bool alive = true;
     if (open) {
+        DrawFields(ui, c);
         if (auto* map = dynamic_cast<eng::Tilemap*>(&c)) DrawBrush(ui, *map);
         for (const std::string& command : m.Commands(c)) {
             if (ImGui::Button(command.c_str())) m.RunCommand(c, command);
