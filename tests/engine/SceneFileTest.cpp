@@ -271,6 +271,25 @@ TEST_F(SceneFileTest, SaveLoadSaveGivesTheSameBytesAndTheSameScene) {
     EXPECT_EQ(g->prefab.Get(), copy.FindTemplate("Bolt")) << "the template is found by name";
 }
 
+TEST_F(SceneFileTest, ASnapshotPutBackRestoresTheSceneAfterItRan) {
+    Build();
+    const auto snapshot = SaveSceneText(scene);
+    ASSERT_TRUE(snapshot);
+    runner.StepFrames(3);
+    SceneObject* a = scene.FindObject("a");
+    a->GetComponent<Gadget>()->count = 99;
+    scene.CreateObject("made while playing");
+    std::string why;
+    EXPECT_FALSE(ReplaceSceneObjects(scene, "{", "snapshot", &why));
+    EXPECT_EQ(scene.FindObject("a"), a) << "a refused snapshot leaves the scene as it was";
+    ASSERT_TRUE(ReplaceSceneObjects(scene, *snapshot, "snapshot", &why)) << why;
+    runner.Step();
+    EXPECT_EQ(SaveSceneText(scene), snapshot);
+    EXPECT_EQ(scene.FindObject("made while playing"), nullptr);
+    EXPECT_EQ(scene.FindObject("a")->GetComponent<Gadget>()->count, 7);
+    EXPECT_TRUE(scene.FindObject("a")->GetComponent<Gadget>()->ActiveAndEnabled()) << "the restored objects take part again";
+}
+
 TEST_F(SceneFileTest, TemplatesRoundTripAndCloneAfterLoading) {
     SceneObject& root = scene.CreateTemplate("Bolt");
     SceneObject& tip = scene.CreateObject("tip", &root.GetTransform());
