@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "Scripts/Core/GameEvents.h"
 #include "app/Commentary.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Random.h"
@@ -30,7 +29,6 @@ int OpenRunFiles(const DuelOptions& options, std::ostream& out, std::ostream& er
 }
 
 uint64_t BeginRun(const DuelOptions& options) {
-    GameEvents::Clear();
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     eng::Random::Seed(seed);
     return seed;

@@ -4,9 +4,11 @@
 // the audio service's plays and the log while it lives.
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "app/MatchWatcher.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 
 class TraceWriter {
 public:
@@ -22,9 +24,7 @@ private:
     class Line;
     std::ostream& out_;
     size_t lines_ = 0;
-    int ids_[12] = {};
-    int logId_ = 0;
-    int audioId_ = 0;
     MatchWatcher& watcher_;
     int matchesWritten_ = 0;
+    std::vector<eng::Connection> connections_;
 };
