@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/WorldBox.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -97,6 +98,12 @@ Bounds Tilemap::WorldBounds() const {
     BoundsInt b = CellBounds();
     Vec3i far{b.position.x + b.size.x, b.position.y + b.size.y, b.position.z + b.size.z};
     return WorldBoxBounds(GetTransform(), CellToLocal(b.position), CellToLocal(far));
+}
+
+void Tilemap::DeclareFields(FieldList<Tilemap>& f) {
+    f.Add("cellSize", &Tilemap::cellSize);
+    f.Add("orientation", &Tilemap::orientation, {{"XY", Orientation::XY}, {"XZ", Orientation::XZ}});
+    f.Add("color", &Tilemap::color);
 }
 
 }  // namespace eng

@@ -14,6 +14,9 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 struct Tile {
     std::string name;
     std::shared_ptr<const Sprite> sprite;  // may be null for a tile used only as data
@@ -21,6 +24,8 @@ struct Tile {
 
 class Tilemap : public Behaviour<Tilemap> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Tilemap>& f);
     enum class Orientation { XY, XZ };
 
     Vec3 cellSize{1, 1, 0};  // world units along the cell x, y and z axes (before the transform)
