@@ -45,6 +45,12 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
 // The resource-relative path of a template's file.
 std::string TemplateFilePath(std::string_view name);
 
+// Puts the objects of scene text in place of every object the scene has now (its templates stay):
+// the snapshot taken by SaveSceneText comes back for undo or for stopping play. The new objects
+// wake (in edit mode, only those that run in edit mode). When the text is refused, the scene is
+// left as it was and `why` says why.
+bool ReplaceSceneObjects(Scene& scene, std::string_view text, std::string_view fileName, std::string* why);
+
 // Saves through WriteFileAtomically: a failed save leaves the old file as it was.
 bool SaveSceneFile(const Scene& scene, const std::filesystem::path& path, std::string* why);
 bool SaveTemplateFile(const SceneObject& root, const std::filesystem::path& path, std::string* why);

@@ -402,6 +402,19 @@ bool LoadSceneText(Scene& scene, std::string_view text, std::string_view fileNam
     }
 }
 
+bool ReplaceSceneObjects(Scene& scene, std::string_view text, std::string_view fileName, std::string* why) {
+    std::vector<SceneObject*> old;
+    for (size_t i = 0; i < scene.ObjectCount(); ++i)
+        if (SceneObject* o = scene.ObjectAt(i); o && !o->GetTransform().Parent()) old.push_back(o);
+    const bool wasLoading = scene.Loading();
+    scene.BeginLoading();
+    const bool ok = LoadSceneText(scene, text, fileName, why);
+    if (ok)
+        for (SceneObject* o : old) scene.DestroyImmediate(*o);
+    if (!wasLoading) scene.FinishLoading();
+    return ok;
+}
+
 bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string* why) {
     const std::filesystem::path found = file.is_absolute() || std::filesystem::exists(file) ? file : Resources::FindFile(file.string());
     std::ifstream in(found, std::ios::binary);

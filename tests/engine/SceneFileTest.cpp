@@ -11,6 +11,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
 #include "engine/scene/AtomicFile.h"
 #include "engine/scene/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
@@ -269,6 +270,48 @@ TEST_F(SceneFileTest, SaveLoadSaveGivesTheSameBytesAndTheSameScene) {
     EXPECT_EQ(g->mood, Mood::Angry);
     EXPECT_EQ(g->sprite, spark);
     EXPECT_EQ(g->prefab.Get(), copy.FindTemplate("Bolt")) << "the template is found by name";
+}
+
+TEST_F(SceneFileTest, ASnapshotPutBackRestoresTheSceneAfterItRan) {
+    Build();
+    const auto snapshot = SaveSceneText(scene);
+    ASSERT_TRUE(snapshot);
+    runner.StepFrames(3);
+    SceneObject* a = scene.FindObject("a");
+    a->GetComponent<Gadget>()->count = 99;
+    scene.CreateObject("made while playing");
+    std::string why;
+    EXPECT_FALSE(ReplaceSceneObjects(scene, "{", "snapshot", &why));
+    EXPECT_EQ(scene.FindObject("a"), a) << "a refused snapshot leaves the scene as it was";
+    ASSERT_TRUE(ReplaceSceneObjects(scene, *snapshot, "snapshot", &why)) << why;
+    runner.Step();
+    EXPECT_EQ(SaveSceneText(scene), snapshot);
+    EXPECT_EQ(scene.FindObject("made while playing"), nullptr);
+    EXPECT_EQ(scene.FindObject("a")->GetComponent<Gadget>()->count, 7);
+    EXPECT_TRUE(scene.FindObject("a")->GetComponent<Gadget>()->ActiveAndEnabled()) << "the restored objects take part again";
+}
+
+TEST_F(SceneFileTest, PaintedTilesAreKeptInTheFile) {
+    SceneObject& level = scene.CreateObject("level");
+    auto& map = level.AddComponent<Tilemap>();
+    map.SetTile({0, 0, 0}, "wall", spark);
+    map.SetTile({-3, 2, 0}, "floor");
+    const auto text = SaveSceneText(scene);
+    ASSERT_TRUE(text);
+    HeadlessRunner other;
+    std::string why;
+    ASSERT_TRUE(LoadSceneText(other.GetScene(), *text, "level.scene.json", &why)) << why;
+    Tilemap* copy = other.GetScene().FindObject("level")->GetComponent<Tilemap>();
+    ASSERT_EQ(copy->TileCount(), 2u);
+    EXPECT_EQ(copy->GetTile({0, 0, 0})->sprite, spark);
+    EXPECT_EQ(copy->GetTile({-3, 2, 0})->name, "floor");
+    EXPECT_EQ(copy->GetTile({-3, 2, 0})->sprite, nullptr);
+    EXPECT_EQ(SaveSceneText(other.GetScene()), text);
+    // A malformed line or an unknown sprite is refused and changes nothing.
+    for (const char* bad : {"1 2 wall", "0 0 0 wall ghost", "0 0 0 wall spark extra"}) {
+        EXPECT_FALSE(copy->SetTileLines({bad})) << bad;
+        EXPECT_EQ(copy->TileCount(), 2u);
+    }
 }
 
 TEST_F(SceneFileTest, TemplatesRoundTripAndCloneAfterLoading) {
