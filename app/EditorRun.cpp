@@ -14,7 +14,6 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 
 #else
 
-#include "Scripts/Core/GameEvents.h"
 #include "engine/scene/EngineComponents.h"
 #include "editor/ui/EditorWindow.h"
 
@@ -44,8 +43,6 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
     def.scene = options.editScene.empty() ? DefaultScene() : fs::path(options.editScene);
     eng::RegisterEngineComponents();
     def.format = editor::SceneFilesFormat();
-    // What the game keeps outside the engine goes with each engine the editor drops.
-    def.gameHooks.engineGoing = [](eng::Engine&) { GameEvents::Clear(); };
     def.screenshot = options.screenshotPath;
     def.screenshotAt = options.screenshotAt.value_or(0);
     def.offscreen = options.headless;
@@ -54,7 +51,6 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
         return editor::RunEditorWindow(def, err, whyNoWindow);
     } catch (const std::exception& e) {
         err << "duel: " << e.what() << "\n";
-        GameEvents::Clear();
         return 1;
     }
 }

@@ -22,9 +22,9 @@ public:
 
 private:
     size_t limit_;
-    int listener_;
     std::deque<eng::LogEntry> lines_;
     int counts_[3] = {};
+    eng::Connection connection_;  // last: disconnects before the lines go
 };
 
 }  // namespace editor

@@ -6,7 +6,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 
 namespace editor {
 
@@ -88,8 +87,7 @@ bool EditorModel::Write(const std::filesystem::path& file, std::string* error) {
 bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error) {
     const ObjectPath selection = Selected() ? PathOf(*Selected()) : ObjectPath{};
     DropEngine();
-    eng::Time::Reset();
-    eng::Application::ResetQuit();
+    // A new engine starts its own clocks at zero and is not quitting.
     engine_ = std::make_unique<eng::Engine>();
     GetScene().SetEditMode(editMode);
     if (hooks_.engineMade) hooks_.engineMade(*engine_);
