@@ -109,6 +109,7 @@ public:
     bool Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex = -1);
     bool SetSiblingIndex(eng::SceneObject& object, int index);
     bool SetActive(eng::SceneObject& object, bool active);
+    bool SetLayer(eng::SceneObject& object, int layer);
     eng::Component* AddComponent(eng::SceneObject& object, std::string_view typeName);
     bool RemoveComponent(eng::Component& component);
 

@@ -1,0 +1,119 @@
+// Tile painting in the editor, then the tile-map collider generator's command button: the boxes
+// and their names follow what was painted, and each step undoes.
+#include <gtest/gtest.h>
+
+#include "Scripts/Tool/TilemapBoxColider.h"
+#include "editor/EditorModel.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Tilemap.h"
+#include "engine/scene/DeclareFields.h"
+#include "engine/scene/EngineComponents.h"
+#include "engine/scene/SceneFile.h"
+
+namespace {
+
+// A tile map in the x-z plane seen from above, and the generator beside it.
+std::string LevelText() {
+    eng::RegisterEngineComponents();
+    eng::RegisterComponent<TilemapBoxCollider>("TilemapBoxCollider");
+    eng::Engine engine;
+    eng::Scene& s = engine.GetScene();
+    eng::SceneObject& cam = s.CreateObject(eng::Camera::kMainName);
+    cam.AddComponent<eng::Camera>();
+    cam.GetTransform().SetPosition({2, 10, 1});
+    cam.GetTransform().SetEulerAngles({90, 0, 0});
+    eng::Tilemap& map = s.CreateObject("Level").AddComponent<eng::Tilemap>();
+    map.orientation = eng::Tilemap::Orientation::XZ;
+    map.cellSize = {1, 1, 1};
+    auto& gen = s.CreateObject("Colliders").AddComponent<TilemapBoxCollider>();
+    gen.SetTilemap(&map);
+    gen.SetColliderDepthWorld(0.5f);
+    return eng::SaveSceneText(s).value_or("");
+}
+
+struct Box {
+    std::string name;
+    eng::Vec3 size;
+};
+
+std::vector<Box> Boxes(eng::SceneObject& generator) {
+    std::vector<Box> out;
+    eng::Transform& t = generator.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        eng::SceneObject& child = t.Child(i)->Owner();
+        auto* box = child.GetComponent<eng::BoxCollider>();
+        out.push_back({child.Name(), box ? box->size : eng::Vec3{}});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TilePaintingTest, PaintingThenGeneratingGivesTheMergedBoxesAndNames) {
+    editor::EditorModel model(editor::SceneFilesFormat());
+    const std::string level = LevelText();
+    ASSERT_TRUE(model.OpenBytes(level, "TileLevel.scene.json"));
+    eng::Scene& scene = model.GetScene();
+    auto* map = scene.FindObject("Level")->GetComponent<eng::Tilemap>();
+    auto* gen = scene.FindObject("Colliders")->GetComponent<TilemapBoxCollider>();
+    ASSERT_TRUE(map && gen);
+    gen->SetTilemap(map);  // the settings as the scene gives them
+    gen->SetColliderDepthWorld(0.5f);
+    eng::LogCapture log;
+
+    // A T standing on its foot, painted cell by cell as one stroke.
+    const eng::Tile wall{"wall", nullptr};
+    model.BeginGesture();
+    for (eng::Vec3i cell : {eng::Vec3i{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}) EXPECT_TRUE(model.PaintTile(*map, cell, wall));
+    EXPECT_FALSE(model.PaintTile(*map, {1, 1, 0}, wall)) << "painting the same tile again changes nothing";
+    model.EndGesture();
+    EXPECT_EQ(map->TileCount(), 4u);
+
+    ASSERT_EQ(model.Commands(*gen), (std::vector<std::string>{"GenerateBoxColliders", "ClearColider"}));
+    ASSERT_TRUE(model.RunCommand(*gen, "GenerateBoxColliders"));
+    EXPECT_TRUE(log.Has(eng::LogLevel::Info, "[TilemapBoxCollider] Generated 3 BoxCollider"));
+    std::vector<Box> boxes = Boxes(gen->Owner());
+    ASSERT_EQ(boxes.size(), 3u);
+    const Box want[] = {{"Box_1x2_(1,0)", {1, 0.5f, 2}}, {"Box_1x1_(0,1)", {1, 0.5f, 1}}, {"Box_1x1_(2,1)", {1, 0.5f, 1}}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i].name, want[i].name);
+        EXPECT_EQ(boxes[i].size, want[i].size) << want[i].name;
+    }
+    const std::string threeBoxes = model.Bytes();
+
+    // Fill the corners below: the block is whole, and one box covers it.
+    for (eng::Vec3i cell : {eng::Vec3i{0, 0, 0}, {2, 0, 0}}) ASSERT_TRUE(model.PaintTile(*map, cell, wall));
+    ASSERT_TRUE(model.RunCommand(*gen, "GenerateBoxColliders"));
+    boxes = Boxes(gen->Owner());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].name, "Box_3x2_(0,0)");
+    EXPECT_EQ(boxes[0].size, (eng::Vec3{3, 0.5f, 2}));
+
+    // Erasing then clearing; each step undoes back to the boxes before it.
+    ASSERT_TRUE(model.EraseTile(*map, {0, 0, 0}));
+    ASSERT_TRUE(model.RunCommand(*gen, "ClearColider"));
+    EXPECT_EQ(gen->Owner().GetTransform().ChildCount(), 0u);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(model.Bytes(), threeBoxes);
+    EXPECT_EQ(Boxes(*model.GetScene().FindObject("Colliders")).size(), 3u);
+}
+
+// The cell under the pointer: the view's ray meets the tile map's plane in that cell.
+TEST(TilePaintingTest, TheCellUnderAViewPixel) {
+    editor::EditorModel model(editor::SceneFilesFormat());
+    ASSERT_TRUE(model.OpenBytes(LevelText(), "TileLevel.scene.json"));
+    eng::Camera::SetScreenSize({800, 600});
+    auto* map = model.GetScene().FindObject("Level")->GetComponent<eng::Tilemap>();
+    for (eng::Vec3i cell : {eng::Vec3i{0, 0, 0}, {3, 2, 0}, {-2, -1, 0}}) {
+        const eng::Vec3 centre = map->GetCellCenterWorld(cell);
+        const eng::Vec3 px = model.View().ToPixel(centre);
+        const auto got = model.CellUnder(*map, {px.x, px.y});
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->x, cell.x);
+        EXPECT_EQ(got->y, cell.y);
+        EXPECT_EQ(got->z, 0);
+    }
+}
