@@ -1,11 +1,13 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -163,23 +165,23 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view name, std::span<const uint
     def.sampleRate = format.sampleRate;
     def.channels = format.channels;
     def.samples.resize(layout.dataSize / 2);
-    for (size_t i = 0; i < def.samples.size(); ++i)
-        def.samples[i] = static_cast<int16_t>(ReadU16(layout.data + 2 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(def.samples.data(), layout.data, def.samples.size() * 2);
+    } else {
+        for (size_t i = 0; i < def.samples.size(); ++i)
+            def.samples[i] = static_cast<int16_t>(ReadU16(layout.data + 2 * i));
+    }
     return AudioClip::Create(std::move(def));
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(path.string(), "the file cannot be opened");
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &why);
+    if (!bytes) {
+        Fail(path.string(), why);
         return {};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Fail(path.string(), "the file cannot be read");
-        return {};
-    }
-    return DecodeWav(path.stem().string(), bytes, path.string());
+    return DecodeWav(path.stem().string(), *bytes, path.string());
 }
 
 std::vector<uint8_t> EncodeWav(const AudioClip& clip) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -103,15 +103,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadFileText(path);
+    if (!text) {
         if (error) *error = "cannot read the input script " + path;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string problem;
-    std::optional<InputScript> script = Parse(ss.str(), &problem);
+    std::optional<InputScript> script = Parse(*text, &problem);
     if (!script && error) *error = path + ": " + problem;
     return script;
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -83,18 +82,10 @@ std::optional<std::string> Resources::ReadText(const fs::path& path) {
         Log::Error("File not found in the resource folders: " + path.generic_string());
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot open file: " + file.generic_string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Log::Error("Cannot read file: " + file.generic_string());
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    std::string why;
+    std::optional<std::string> text = ReadFileText(file, &why);
+    if (!text) Log::Error("Cannot read " + file.generic_string() + ": " + why);
+    return text;
 }
 
 std::vector<fs::path> Resources::ListFiles(std::string_view folder, std::string_view extension) {
