@@ -1,5 +1,6 @@
 #include "engine/core/FileBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -12,7 +13,7 @@ struct FileCloser {
 };
 
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* why) {
+std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* why, size_t most) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) {
         if (why) *why = "the file cannot be opened";
@@ -22,12 +23,12 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* 
     // The size is a hint: a file that is not a regular one (a pipe) is read to its end.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec) bytes.resize(static_cast<size_t>(size));
+    if (!ec) bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size, most)));
     size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f.get());
     bytes.resize(got);
     char chunk[4096];
-    while (!std::ferror(f.get()) && !std::feof(f.get())) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
+    while (bytes.size() < most && !std::ferror(f.get()) && !std::feof(f.get())) {
+        const size_t n = std::fread(chunk, 1, std::min(sizeof chunk, most - bytes.size()), f.get());
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     if (std::ferror(f.get())) {
@@ -39,12 +40,12 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* 
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* why) {
-    return ReadWhole<std::vector<uint8_t>>(path, why);
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* why, size_t most) {
+    return ReadWhole<std::vector<uint8_t>>(path, why, most);
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* why) {
-    return ReadWhole<std::string>(path, why);
+    return ReadWhole<std::string>(path, why, SIZE_MAX);
 }
 
 }  // namespace eng
