@@ -9,6 +9,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 
 namespace eng {
 
@@ -163,7 +164,7 @@ std::string ReadFormat(const Layout& l, Format& out) {
 
 void Fail(std::string_view source, const std::string& reason) {
     std::string line = "Cannot load sound ";
-    line.append(source);
+    line += OneLine(source, 400);
     line += ": ";
     line += reason;
     Log::Error(line);
@@ -200,21 +201,21 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path) {
     // The header only: the samples stay in the file until a device first reads them. A file
     // whose chunks before the samples do not fit in the first bytes is read whole.
     constexpr size_t kHead = 4096;
-    std::string why;
-    std::optional<std::vector<uint8_t>> head = ReadFileBytes(path, &why, kHead);
+    FileError error = FileError::CannotRead;
+    std::optional<std::vector<uint8_t>> head = ReadFileBytes(path, &error, kHead);
     std::error_code ec;
     const uint64_t total = std::filesystem::file_size(path, ec);
     if (!head || ec) {
-        Fail(path.string(), head ? "the file cannot be read" : why);
+        Fail(path.string(), Describe(head ? FileError::CannotRead : error));
         return {};
     }
     Layout layout;
     Format format;
     bool more = false;
     std::string reason = FindChunks(*head, total, layout, more);
-    if (more) head = ReadFileBytes(path, &why);
+    if (more) head = ReadFileBytes(path, &error);
     if (!head) {
-        Fail(path.string(), why);
+        Fail(path.string(), Describe(error));
         return {};
     }
     if (head->size() == total) return DecodeWav(path.stem().string(), *head, path.string());

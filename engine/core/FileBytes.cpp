@@ -13,10 +13,10 @@ struct FileCloser {
 };
 
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* why, size_t most) {
+std::optional<Buffer> ReadWhole(const std::filesystem::path& path, FileError* error, size_t most) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) {
-        if (why) *why = "the file cannot be opened";
+        if (error) *error = FileError::CannotOpen;
         return std::nullopt;
     }
     Buffer bytes;
@@ -32,7 +32,7 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* 
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     if (std::ferror(f.get())) {
-        if (why) *why = "the file cannot be read";
+        if (error) *error = FileError::CannotRead;
         return std::nullopt;
     }
     return bytes;
@@ -40,12 +40,16 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* 
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* why, size_t most) {
-    return ReadWhole<std::vector<uint8_t>>(path, why, most);
+const char* Describe(FileError error) {
+    return error == FileError::CannotOpen ? "the file cannot be opened" : "the file cannot be read";
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* why) {
-    return ReadWhole<std::string>(path, why, SIZE_MAX);
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, FileError* error, size_t most) {
+    return ReadWhole<std::vector<uint8_t>>(path, error, most);
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error) {
+    return ReadWhole<std::string>(path, error, SIZE_MAX);
 }
 
 }  // namespace eng

@@ -8,11 +8,15 @@
 
 namespace eng {
 
+enum class FileError { CannotOpen, CannotRead };
+// "the file cannot be opened" or "the file cannot be read", for a log line.
+const char* Describe(FileError error);
+
 // The bytes of `path` (its first `most` bytes at most), or nothing when it cannot be opened or
-// read; `why` (when given) then says which of the two, in a few words.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* why = nullptr,
+// read; `error` (when given) then says which.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, FileError* error = nullptr,
                                                   size_t most = SIZE_MAX);
 // The same as text.
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* why = nullptr);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error = nullptr);
 
 }  // namespace eng
