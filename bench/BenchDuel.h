@@ -1,10 +1,6 @@
 #pragma once
 // The real duel scene for benchmarks: headless, seed 1, an automatic player, and healths no
 // match of a measured length uses up, so play stays in one long match.
-#include <algorithm>
-#include <filesystem>
-
-#include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
 #include "app/AutoPlayer.h"
 #include "app/DuelScene.h"
@@ -19,11 +15,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct Duel {
     Duel() : runner(kDt) {
-        GameEvents::Clear();
         eng::Random::Seed(1);
-        const std::filesystem::path content = DUEL_BINARY_DIR "/Resources";
-        const auto& roots = eng::Resources::Roots();
-        if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
+        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
         runner.GetEngine().Get<eng::Audio>();
         DuelSceneSettings settings;
         settings.heroMaxHealth = 1000000;
@@ -31,8 +24,6 @@ struct Duel {
         refs = BuildDuelScene(runner.GetScene(), settings);
         autoPlayer = &runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(0.8f);
     }
-    ~Duel() { GameEvents::Clear(); }
-
     eng::Scene& GetScene() { return runner.GetScene(); }
     // Until the match is played, then `seconds` more. False when the match did not start.
     bool WarmUp(float seconds) {

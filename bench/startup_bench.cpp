@@ -25,7 +25,6 @@
 
 #include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 
 extern char** environ;
 
@@ -120,7 +119,6 @@ int main(int argc, char** argv) {
         std::vector<double> ms;
         for (int r = 0; r < runs; ++r) {
             std::ostringstream out, err;
-            eng::Resources::UnloadAll();  // each run loads its content as a fresh process would
             eng::Log::SetEcho(false);
             const auto t0 = std::chrono::steady_clock::now();
             if (RunHeadless(options, out, err) != 0) {

@@ -29,7 +29,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene being played (the most recently made one that is still alive).
+    // The scene of the current engine; null outside any engine.
     static Scene* Current();
 
     // Building: while loading, added components do not wake; FinishLoading wakes everything
@@ -117,7 +117,7 @@ private:
     std::vector<RefBase> endOfFrame_;
     struct Delayed {
         RefBase target;
-        float at;
+        double at;  // game seconds since start
     };
     std::vector<Delayed> delayed_;
     // Components that may take their first frame (active, enabled, not started), in no order.
@@ -133,7 +133,6 @@ private:
     bool loading_ = true;
     bool editMode_ = false;
     bool dirtyObjects_ = false;
-    Scene* previous_ = nullptr;
 };
 
 }  // namespace eng
