@@ -104,6 +104,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
+        } else if (a == "--export-scene") {
+            if (!value(v) || v.empty()) return fail("--export-scene needs a folder");
+            o.exportScenePath = v;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
             o.tracePath = v;

@@ -16,7 +16,9 @@
 #include "Scripts/Mgr/EffectMgr.h"
 #include "Scripts/Mgr/EntityMgr.h"
 #include "Scripts/Mgr/SoundMgr.h"
+#include "app/DuelContent.h"
 #include "app/DuelSprites.h"
+#include "engine/scene/ContentLibrary.h"
 #include "app/DuelUi.h"
 #include "Scripts/Core/ProgressBar.h"
 #include "engine/anim/AnimationController.h"
@@ -128,7 +130,7 @@ Kind& MakeCombatant(eng::Scene& scene, Transform& stage, const char* name, Vec3 
     c.sprite = &bodySprite;
     c.audioSource = &o.AddComponent<eng::AudioSource>();
     auto& anim = o.AddComponent<eng::AnimationController>();
-    anim.LoadStates(std::string("Animations/Controllers/") + (type == EntityType::Hero ? "Hero" : "Monster") + ".json");
+    anim.SetController(type == EntityType::Hero ? "Hero" : "Monster");
     c.animator = &anim;
 
     std::string n(name);
@@ -142,10 +144,7 @@ Kind& MakeCombatant(eng::Scene& scene, Transform& stage, const char* name, Vec3 
 }  // namespace
 
 DuelSceneRefs BuildDuelScene(eng::Scene& scene, const DuelSceneSettings& settings) {
-    for (const char* layer : {"Background", "Tilemap", "Entities", "Effects"}) eng::SortingLayers::Add(layer);
-    eng::Layers::SetName(6, "Fade");
-    eng::Layers::SetName(7, "Entities");
-    DuelSprites::Register();
+    SetUpDuelContent();
 
     DuelSceneRefs refs;
 
@@ -173,8 +172,7 @@ DuelSceneRefs BuildDuelScene(eng::Scene& scene, const DuelSceneSettings& setting
     auto& entityMgr = managers.AddComponent<EntityMgr>();
     managers.AddComponent<CombatMgr>();
     auto& barrier = managers.AddComponent<BarrierMgr>();
-    barrier.material = std::make_shared<eng::Material>();
-    barrier.material->name = "SpriteShadow";
+    barrier.material = eng::ContentLibrary<eng::Material>::Find("SpriteShadow");
     auto& effects = managers.AddComponent<EffectMgr>();
     managers.AddComponent<SoundManager>();
     refs.player = &player;
