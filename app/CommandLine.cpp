@@ -51,7 +51,8 @@ std::string UsageText() {
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
-           "  --at SECONDS          when to take the screenshot\n";
+           "  --at SECONDS          when to take the screenshot\n"
+           "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -104,9 +105,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
-        } else if (a == "--export-scene") {
-            if (!value(v) || v.empty()) return fail("--export-scene needs a folder");
-            o.exportScenePath = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene file");
+            o.scenePath = v;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
             o.tracePath = v;

@@ -21,7 +21,7 @@ struct DuelOptions {
     bool commentary = false;           // one line per exchange on standard output
     bool paced = false;                // headless frames follow the wall clock (the terminal demo)
     bool help = false;
-    std::string exportScenePath;       // writes the code-built duel as scene and template files into this folder
+    std::string scenePath;             // a scene file to play instead of the duel's
 };
 
 struct ParsedCommandLine {

@@ -61,7 +61,11 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     std::snprintf(line, sizeof line, "headless run: seed %llu, frame step %.4f s", static_cast<unsigned long long>(seed),
                   options.dt);
     eng::Log::Info(line);
-    BuildDuelScene(runner.GetScene());
+    std::string why;
+    if (!LoadDuelScene(runner.GetScene(), options.scenePath, &why)) {
+        err << "duel: " << why << "\n";
+        return 1;
+    }
     if (files.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files.script)));
     if (options.autoplay) runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
 

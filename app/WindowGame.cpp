@@ -122,7 +122,11 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         std::snprintf(line, sizeof line, "window run: seed %llu, %dx%d pixels%s", static_cast<unsigned long long>(seed),
                       static_cast<int>(fb.x), static_cast<int>(fb.y), options.headless ? ", offscreen" : "");
         eng::Log::Info(line);
-        BuildDuelScene(engine.GetScene());
+        std::string why;
+        if (!LoadDuelScene(engine.GetScene(), options.scenePath, &why)) {
+            err << "duel: " << why << "\n";
+            return 1;
+        }
         if (options.autoplay) engine.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
 
         auto last = Clock::now();

@@ -7,7 +7,6 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessGame.h"
-#include "app/SceneExport.h"
 #include "app/WindowGame.h"
 
 namespace {
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    if (!options.exportScenePath.empty()) return ExportDuelScene(options.exportScenePath, std::cerr);
     const bool screenshot = !options.screenshotPath.empty();
     if (options.headless && !screenshot) return RunHeadless(options, std::cout, std::cerr);
 

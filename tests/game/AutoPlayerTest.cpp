@@ -59,7 +59,7 @@ public:
         const auto& roots = eng::Resources::Roots();
         if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
         runner_.GetEngine().Get<eng::Audio>();
-        refs = BuildDuelScene(runner_.GetScene(), settings);
+        refs = LoadDuel(runner_.GetScene(), settings);
         player = &runner_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(skill);
         GameEvents::actionStarted.Add([this](const Entity& who, State s) {
             actions.push_back({eng::Time::RealTime(), dynamic_cast<const Hero*>(&who) != nullptr, s});
