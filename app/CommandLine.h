@@ -22,6 +22,8 @@ struct DuelOptions {
     bool paced = false;                // headless frames follow the wall clock (the terminal demo)
     bool help = false;
     std::string scenePath;             // a scene file to play instead of the duel's
+    bool edit = false;                 // open the editor
+    std::string editScene;             // the scene file it opens; empty: the duel
 };
 
 struct ParsedCommandLine {
