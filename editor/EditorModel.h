@@ -20,13 +20,13 @@
 #include "editor/EditorView.h"
 #include "editor/SceneFormat.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldValue.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
 class Component;
 struct FieldInfo;
-struct FieldValue;
 class SceneObject;
 class Tilemap;
 class Transform;

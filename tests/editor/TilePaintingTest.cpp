@@ -2,24 +2,25 @@
 // and their names follow what was painted, and each step undoes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Scripts/Tool/TilemapBoxColider.h"
+#include "app/DuelContent.h"
 #include "editor/EditorModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/DeclareFields.h"
-#include "engine/scene/EngineComponents.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {
 
 // A tile map in the x-z plane seen from above, and the generator beside it.
 std::string LevelText() {
-    eng::RegisterEngineComponents();
-    eng::RegisterComponent<TilemapBoxCollider>("TilemapBoxCollider");
     eng::Engine engine;
+    SetUpDuelContent();
     eng::Scene& s = engine.GetScene();
     eng::SceneObject& cam = s.CreateObject(eng::Camera::kMainName);
     cam.AddComponent<eng::Camera>();
@@ -60,8 +61,7 @@ TEST(TilePaintingTest, PaintingThenGeneratingGivesTheMergedBoxesAndNames) {
     auto* map = scene.FindObject("Level")->GetComponent<eng::Tilemap>();
     auto* gen = scene.FindObject("Colliders")->GetComponent<TilemapBoxCollider>();
     ASSERT_TRUE(map && gen);
-    gen->SetTilemap(map);  // the settings as the scene gives them
-    gen->SetColliderDepthWorld(0.5f);
+    ASSERT_EQ(gen->GetTilemap(), map);
     eng::LogCapture log;
 
     // A T standing on its foot, painted cell by cell as one stroke.
@@ -116,4 +116,48 @@ TEST(TilePaintingTest, TheCellUnderAViewPixel) {
         EXPECT_EQ(got->y, cell.y);
         EXPECT_EQ(got->z, 0);
     }
+}
+
+// The shipped tile level: it opens clean, its colliders are what the generator makes of its
+// tiles, and painting the door in its top wall shut merges that wall into one box.
+TEST(TilePaintingTest, TheShippedTileLevelRegeneratesItsOwnColliders) {
+    editor::EditorModel::Hooks hooks;
+    hooks.engineMade = [](eng::Engine&) {
+        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
+        SetUpDuelContent();
+    };
+    editor::EditorModel model(editor::SceneFilesFormat(), hooks);
+    std::string why;
+    ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/TileLevel.scene.json", &why)) << why;
+    EXPECT_FALSE(model.Dirty()) << "the file is what a save writes";
+    eng::SceneObject* colliders = model.GetScene().FindObject("Colliders");
+    ASSERT_NE(colliders, nullptr);
+    auto* gen = colliders->GetComponent<TilemapBoxCollider>();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_NE(gen->GetTilemap(), nullptr) << "the generator's tile map is a scene setting";
+    const size_t shipped = colliders->GetTransform().ChildCount();
+    ASSERT_GT(shipped, 0u);
+
+    ASSERT_TRUE(model.RunCommand(*gen, "GenerateBoxColliders"));
+    EXPECT_FALSE(model.Dirty()) << "generating again gives the same children";
+    EXPECT_FALSE(model.CanUndo());
+
+    eng::Tilemap& map = *gen->GetTilemap();
+    const eng::Tile* wall = map.GetTile({0, 8, 0});
+    ASSERT_NE(wall, nullptr);
+    const eng::Tile brush = *wall;
+    eng::Vec3i door{-1, 8, 0};
+    for (int x = 1; x < 14; ++x)
+        if (!map.HasTile({x, 8, 0})) {
+            door.x = x;
+            ASSERT_TRUE(model.PaintTile(map, door, brush));
+        }
+    ASSERT_GE(door.x, 0) << "the level has a door in its top wall";
+    ASSERT_TRUE(model.RunCommand(*gen, "GenerateBoxColliders"));
+    std::vector<Box> boxes = Boxes(*model.GetScene().FindObject("Colliders"));
+    EXPECT_LT(boxes.size(), shipped);
+    // The side walls take the top corners (they grow upwards first), so the top wall between
+    // them is one box from x = 1.
+    const bool merged = std::any_of(boxes.begin(), boxes.end(), [](const Box& b) { return b.name == "Box_12x1_(1,8)"; });
+    EXPECT_TRUE(merged) << "the top wall is one box";
 }
