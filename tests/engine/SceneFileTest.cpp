@@ -109,7 +109,7 @@ struct SceneFileTest : ::testing::Test {
         g.mood = Mood::Angry;
         g.tint = Color(0.1f, 0.2f, 0.3f, 0.4f);
         g.size = {3, 4};
-        g.offset = {0, 0.6f, -0.1f};
+        g.offset = {-0.0f, 1e-30f, 3.4e38f};  // a negative zero and the ends of the float range
         g.other = &b;
         g.mount = &c.GetTransform();
         g.partner = &h;
