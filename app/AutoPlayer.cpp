@@ -7,7 +7,12 @@
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Hero.h"
 #include "Scripts/Core/Player.h"
+#include "app/ActionEar.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -81,9 +86,30 @@ State FromSound(std::string_view clip, std::string_view source) {
     return State::idle;
 }
 
+// The monster's sound for an action, by the clip names of the "Sound" folder
+// ("Monster_1_Attack"); idle for any other clip.
+State MonsterSoundAction(std::string_view clip) {
+    return FromSound(clip, "Monster");
+}
+
+// Clips longer than this are music, not the sound of something happening.
+constexpr float kLongestEffect = 3.0f;
+
+// An ear that knows every sound effect of the content, for a stream at `rate`: the monster's
+// actions, and the others so as not to take them for those.
+std::unique_ptr<ActionEar> LearnedEar(int rate) {
+    auto ear = std::make_unique<ActionEar>(rate);
+    for (const auto& path : eng::Resources::ListFiles("Sound", ".wav"))
+        if (auto clip = eng::LoadWav(path); clip && clip->Length() <= kLongestEffect)
+            ear->Learn(MonsterSoundAction(clip->Name()), *clip);
+    return ear;
+}
+
 }  // namespace
 
 struct AutoPlayer::Impl {
+    std::unique_ptr<ActionEar> ear;
+    eng::Mixer* mixer = nullptr;
     int popupId = 0;
     int actionId = 0;
     int soundId = 0;
@@ -115,19 +141,21 @@ struct AutoPlayer::Impl {
     float clickAt = -1;  // real seconds; < 0 while no click is planned
     bool startClicked = false;
 
-    void Note(State seen, State heard) {
+    void Note(State seen, State heard) { Note(seen, heard, eng::Time::RealTime()); }
+    void Note(State seen, State heard, float time) {
         const uint64_t frame = eng::Time::FrameCount();
-        if (notice.frame != frame) notice = Notice{frame, eng::Time::RealTime(), State::idle, State::idle};
+        if (notice.frame != frame) notice = Notice{frame, time, State::idle, State::idle};
         if (seen != State::idle) notice.seen = seen;
         if (heard != State::idle) notice.heard = heard;
     }
 };
 
-AutoPlayer::AutoPlayer(float skill) : skill(skill), impl_(std::make_unique<Impl>()) {}
+AutoPlayer::AutoPlayer(float skill, bool byEar) : skill(skill), byEar(byEar), impl_(std::make_unique<Impl>()) {}
 
 AutoPlayer::AutoPlayer(const AutoPlayer& other)
     : eng::Behaviour<AutoPlayer>(other),
       skill(other.skill),
+      byEar(other.byEar),
       impl_(std::make_unique<Impl>()),
       answers_(other.answers_),
       rightAnswers_(other.rightAnswers_) {}
@@ -140,11 +168,21 @@ void AutoPlayer::OnDestroyed() { Unlisten(); }
 
 void AutoPlayer::Listen() {
     Impl& p = *impl_;
-    p.popupId = GameEvents::popupShown.Add([&p](std::string_view text) {
+    if (byEar) {
+        eng::NullAudioDevice* null = eng::Audio::Get().NullDevice();
+        if (!null) {
+            eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
+        } else {
+            p.mixer = &null->StartMixing();
+            p.ear = LearnedEar(p.mixer->SampleRate());
+            if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
+        }
+    }
+    if (!byEar) p.popupId = GameEvents::popupShown.Add([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    p.soundId = eng::Audio::Get().AddPlayListener([&p](const eng::AudioPlay& play) {
+    if (!byEar) p.soundId = eng::Audio::Get().AddPlayListener([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });
@@ -177,6 +215,7 @@ void AutoPlayer::Step() {
     }
     Player* player = Player::Recorded();
     if (!player) return;
+    ListenToMix(player->state == GameState::Playing);
     if (player->state != GameState::Playing) {
         p.answer.active = false;
         p.notice.frame = 0;
@@ -190,6 +229,18 @@ void AutoPlayer::Step() {
         p.notice.frame = 0;
     }
     Answer(now);
+}
+
+void AutoPlayer::ListenToMix(bool playing) {
+    Impl& p = *impl_;
+    if (!p.ear) return;
+    // The ear hears every frame, so that it knows what sounds before a match begins.
+    for (const ActionEar::Heard& h : p.ear->Listen(p.mixer->LastBlock(), p.mixer->LastBlockStart())) {
+        if (!playing) continue;
+        const float onset = static_cast<float>(static_cast<double>(h.onsetSample) / p.mixer->SampleRate());
+        heard(h.action, onset);
+        p.Note(State::idle, h.action, onset);
+    }
 }
 
 void AutoPlayer::PressStart(float now) {
@@ -225,7 +276,8 @@ void AutoPlayer::Decide() {
     if (eng::Random::Value() < hands.lateChance) reaction += eng::Random::Range(kLateLo, kLateHi);
     const KeyCode right = CounterKey(perceived);
     KeyCode key = right;
-    if (eng::Random::Value() < (read ? hands.wrongChance : hands.mishearChance)) {
+    // By ear the mishearing is the ear's own; only the hands may still slip.
+    if (eng::Random::Value() < (read || byEar ? hands.wrongChance : hands.mishearChance)) {
         // One of the two other keys.
         constexpr KeyCode kKeys[] = {KeyCode::W, KeyCode::A, KeyCode::D};
         KeyCode others[2];

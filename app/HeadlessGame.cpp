@@ -13,6 +13,7 @@
 #include "app/RunSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/WavStream.h"
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,17 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     eng::Engine& engine = runner.GetEngine();
     // The null device, before anything plays. Nobody reads its record here (listeners see
     // every play), so it keeps none and a long run does not grow it.
-    if (eng::NullAudioDevice* null = engine.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
+    eng::NullAudioDevice* null = engine.Get<eng::Audio>().NullDevice();
+    if (null) null->SetRecordLimit(0);
+    // The mix, only when someone listens to it: from the first play on, the calm music included.
+    eng::Mixer* mixer = (options.byEar || !options.audioOutPath.empty()) && null ? &null->StartMixing() : nullptr;
+    eng::WavStream mixFile;
+    auto mixFileFailed = [&] {
+        err << "duel: cannot write the audio file " << options.audioOutPath << "\n";
+        return 1;
+    };
+    if (mixer && !options.audioOutPath.empty() && !mixFile.Open(options.audioOutPath, mixer->SampleRate()))
+        return mixFileFailed();
     eng::Input& input = engine.Get<eng::Input>();
     auto observers = std::make_unique<RunObservers>(options, files, out);
     MatchWatcher& watcher = observers->Watcher();
@@ -64,13 +75,15 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     eng::Log::Info(line);
     BuildDuelScene(runner.GetScene());
     if (files.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files.script)));
-    if (options.autoplay) runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
+    if (options.autoplay)
+        runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill, options.byEar);
 
     std::optional<float> duration = options.duration;
     if (!duration && !options.matches && !options.autoplay) duration = kIdleRunSeconds;
     auto wallStart = std::chrono::steady_clock::now();
     for (;;) {
         runner.Step();
+        if (mixFile.IsOpen() && !mixFile.Write(mixer->LastBlock())) break;
         if (options.paced)
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::RealTime()));
         if (eng::Application::QuitRequested()) break;
@@ -80,6 +93,7 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     // Listeners go before the engine they listen to.
     observers.reset();
     GameEvents::Clear();
+    if (mixFile.IsOpen() && !mixFile.Close()) return mixFileFailed();
     return 0;
 }
 

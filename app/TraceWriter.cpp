@@ -7,6 +7,7 @@
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
+#include "app/AutoPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -134,6 +135,10 @@ TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
         Line(*this, "damage").Field("who", WhoName(who)).Field("amount", amount).Field("health", health);
     });
     ids_[i++] = GameEvents::bossPhase.Add([this] { Line(*this, "boss"); });
+    // Only a player listening by ear decides from what it heard.
+    ids_[i++] = AutoPlayer::heard.Add([this](State action, float onset) {
+        Line(*this, "heard").Field("action", ActionName(action)).FieldNumber("onset", onset);
+    });
     logId_ = eng::Log::AddListener([this](eng::LogLevel level, std::string_view text) {
         Line(*this, "log").Field("level", eng::LogLevelName(level)).Field("text", text);
     });
@@ -153,6 +158,7 @@ TraceWriter::~TraceWriter() {
     GameEvents::landed.Remove(ids_[i++]);
     GameEvents::damaged.Remove(ids_[i++]);
     GameEvents::bossPhase.Remove(ids_[i++]);
+    AutoPlayer::heard.Remove(ids_[i++]);
     eng::Log::RemoveListener(logId_);
     if (eng::Engine::Exists()) eng::Audio::Get().RemovePlayListener(audioId_);
 }

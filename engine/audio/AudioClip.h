@@ -3,7 +3,8 @@
 // Clips are made from a definition (the synthesizer, tests) or by the WAV loader
 // (engine/audio/WavDecoder.h) and shared through std::shared_ptr; a clip is freed when its last
 // holder lets go. A clip never changes after it is made, so sources and devices may read its
-// samples at any time.
+// samples at any time; a device that reads them after a voice's start keeps the clip alive
+// through weak_from_this() (empty for a clip that is not held by a std::shared_ptr).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct AudioClipDef {
     std::vector<int16_t> samples;  // frames × channels values, interleaved
 };
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     // Lowest and highest sample rates a clip may have, in Hz.
     static constexpr int MinSampleRate = 8000;
