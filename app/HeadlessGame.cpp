@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -43,7 +44,7 @@ namespace {
 
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     RunFiles files;
-    if (int status = OpenRunFiles(options, out, err, files)) return status;
+    if (int status = OpenRunFiles(options, err, files)) return status;
     const uint64_t seed = BeginRun(options);
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
@@ -60,14 +61,13 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     eng::Mixer* mixer = (options.byEar || !options.audioOutPath.empty()) && null ? &null->StartMixing() : nullptr;
     eng::WavStream mixFile;
     auto mixFileFailed = [&] {
-        err << "duel: cannot write the audio file " << options.audioOutPath << "\n";
+        err << "duel: cannot write the audio file " << eng::OneLine(options.audioOutPath) << ": " << mixFile.Failure() << "\n";
         return 1;
     };
     if (mixer && !options.audioOutPath.empty() && !mixFile.Open(options.audioOutPath, mixer->SampleRate()))
         return mixFileFailed();
     eng::Input& input = engine.Get<eng::Input>();
     auto observers = std::make_unique<RunObservers>(options, files, out);
-    MatchWatcher& watcher = observers->Watcher();
 
     char line[96];
     std::snprintf(line, sizeof line, "headless run: seed %llu, frame step %.4f s", static_cast<unsigned long long>(seed),
@@ -81,20 +81,23 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<float> duration = options.duration;
     if (!duration && !options.matches && !options.autoplay) duration = kIdleRunSeconds;
     auto wallStart = std::chrono::steady_clock::now();
-    for (;;) {
+    const char* stop = nullptr;
+    while (!stop) {
         runner.Step();
-        if (mixFile.IsOpen() && !mixFile.Write(mixer->LastBlock())) break;
+        if (mixFile.IsOpen() && !mixFile.Write(mixer->LastBlock())) {
+            stop = "audio failed";
+            break;
+        }
         if (options.paced)
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::RealTime()));
-        if (eng::Application::QuitRequested()) break;
-        if (duration && eng::Time::RealTime() >= *duration) break;
-        if (options.matches && watcher.MatchesEnded() >= *options.matches) break;
+        stop = observers->StopReason(options, duration);
     }
+    const int status = observers->Finish(stop, err);
     // Listeners go before the engine they listen to.
     observers.reset();
     GameEvents::Clear();
     if (mixFile.IsOpen() && !mixFile.Close()) return mixFileFailed();
-    return 0;
+    return status;
 }
 
 }  // namespace
