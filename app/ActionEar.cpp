@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ float Cost(float heard, float expected) {
     const float d = heard - expected;
     return d < 0 ? std::min(-d, kCap) : kOtherSounds * std::min(d, kCap);
 }
+
+// Clips longer than this are music, not the sound of something happening.
+constexpr float kLongestEffect = 3.0f;
 
 // A sound that stands out in fewer band-frames than this could be anything.
 constexpr int kMinCells = 12;
@@ -65,6 +70,11 @@ void ActionEar::Learn(State action, const eng::AudioClip& clip) {
         });
     }
     sounds_.push_back(learned);
+}
+
+void ActionEar::LearnContent(State (*actionOf)(std::string_view clip)) {
+    for (const auto& path : eng::Resources::ListFiles("Sound", ".wav"))
+        if (auto clip = eng::LoadWav(path); clip && clip->Length() <= kLongestEffect) Learn(actionOf(clip->Name()), *clip);
 }
 
 std::span<const ActionEar::Heard> ActionEar::Listen(std::span<const float> samples, uint64_t first) {

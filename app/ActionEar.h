@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/Core/Entity.h"
@@ -45,6 +46,10 @@ public:
     // that is not a monster action (the hero's, the start, the roar): when it explains what is
     // heard best, nothing is heard.
     void Learn(State action, const eng::AudioClip& clip);
+    // Learns every sound effect of the content's "Sound" folder (a clip of at most a few
+    // seconds; longer ones are music), under the action `actionOf` names for its clip name
+    // (State::idle for the others).
+    void LearnContent(State (*actionOf)(std::string_view clip));
     // Whether any monster action sound was learned.
     bool Learned() const;
 

@@ -10,9 +10,7 @@
 #include "app/ActionEar.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -86,25 +84,6 @@ State FromSound(std::string_view clip, std::string_view source) {
     return State::idle;
 }
 
-// The monster's sound for an action, by the clip names of the "Sound" folder
-// ("Monster_1_Attack"); idle for any other clip.
-State MonsterSoundAction(std::string_view clip) {
-    return FromSound(clip, "Monster");
-}
-
-// Clips longer than this are music, not the sound of something happening.
-constexpr float kLongestEffect = 3.0f;
-
-// An ear that knows every sound effect of the content, for a stream at `rate`: the monster's
-// actions, and the others so as not to take them for those.
-std::unique_ptr<ActionEar> LearnedEar(int rate) {
-    auto ear = std::make_unique<ActionEar>(rate);
-    for (const auto& path : eng::Resources::ListFiles("Sound", ".wav"))
-        if (auto clip = eng::LoadWav(path); clip && clip->Length() <= kLongestEffect)
-            ear->Learn(MonsterSoundAction(clip->Name()), *clip);
-    return ear;
-}
-
 }  // namespace
 
 struct AutoPlayer::Impl {
@@ -174,7 +153,8 @@ void AutoPlayer::Listen() {
             eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
         } else {
             p.mixer = &null->StartMixing();
-            p.ear = LearnedEar(p.mixer->SampleRate());
+            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate());
+            p.ear->LearnContent([](std::string_view clip) { return FromSound(clip, "Monster"); });
             if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -40,28 +41,25 @@ std::string Header(int sampleRate, uint32_t dataBytes) {
 }  // namespace
 
 WavStream::~WavStream() {
-    if (file_.is_open() && !Close()) Log::Error("Cannot write sound " + path_.string());
+    if (file_.is_open() && !Close()) Log::Error("Cannot write sound " + path_.string() + ": " + failure_);
 }
 
 bool WavStream::Open(const std::filesystem::path& path, int sampleRate) {
     path_ = path;
     samples_ = 0;
     failed_ = false;
+    failure_.clear();
     file_.open(path, std::ios::binary | std::ios::trunc);
-    if (!file_) return false;
+    if (!file_) return Fail(LastErrorText("cannot be created"));
     rate_ = sampleRate;
     const std::string h = Header(sampleRate, 0);
     file_.write(h.data(), static_cast<std::streamsize>(h.size()));
-    failed_ = !file_;
-    return !failed_;
+    return file_ ? true : Fail(LastErrorText());
 }
 
 bool WavStream::Write(std::span<const float> samples) {
     if (failed_ || !file_.is_open()) return false;
-    if ((samples_ + samples.size()) * 2 > kMaxDataBytes) {
-        failed_ = true;
-        return false;
-    }
+    if ((samples_ + samples.size()) * 2 > kMaxDataBytes) return Fail("the mix is longer than a WAV file can hold");
     buffer_.clear();
     for (float s : samples) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
@@ -69,8 +67,7 @@ bool WavStream::Write(std::span<const float> samples) {
     }
     file_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     samples_ += samples.size();
-    failed_ = !file_;
-    return !failed_;
+    return file_ ? true : Fail(LastErrorText());
 }
 
 bool WavStream::Close() {
@@ -80,11 +77,17 @@ bool WavStream::Close() {
         file_.seekp(0);
         file_.write(h.data(), static_cast<std::streamsize>(h.size()));
         file_.flush();
-        failed_ = !file_;
+        if (!file_) Fail(LastErrorText());
     }
     file_.close();
-    if (file_.fail()) failed_ = true;
+    if (file_.fail() && !failed_) Fail(LastErrorText());
     return !failed_;
+}
+
+bool WavStream::Fail(std::string why) {
+    if (!failed_) failure_ = std::move(why);
+    failed_ = true;
+    return false;
 }
 
 }  // namespace eng

@@ -27,14 +27,20 @@ public:
     bool Close();
 
     bool IsOpen() const { return file_.is_open(); }
+    // Why the last Open, Write or Close failed ("No space left on device"); empty while none did.
+    const std::string& Failure() const { return failure_; }
     uint64_t SamplesWritten() const { return samples_; }
 
 private:
+    // Marks the stream failed, keeping the first reason; returns false.
+    bool Fail(std::string why);
+
     std::ofstream file_;
     std::filesystem::path path_;
     int rate_ = 0;
     uint64_t samples_ = 0;
     bool failed_ = false;
+    std::string failure_;
     std::string buffer_;  // one block's bytes, reused
 };
 

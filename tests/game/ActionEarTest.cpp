@@ -1,8 +1,9 @@
-// The listening player's ear, on streams made of the game's own monster sounds: it names each
-// sound where it begins, at the right moment, over silence, over the boss music and over the
-// hero's sounds, and hears nothing in music alone.
+// The listening player's ear, on streams made of the game's own sounds: it names each monster
+// sound where it begins, over silence and over the boss music with the hero's sounds in
+// between, and hears no monster in the music and the hero's sounds alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/ActionEar.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -58,6 +60,21 @@ std::vector<ActionEar::Heard> ListenAll(ActionEar& ear, const std::vector<float>
     return all;
 }
 
+// The ear as the automatic player makes it: every effect of the content learned.
+ActionEar ContentEar() {
+    const std::filesystem::path content = DUEL_BINARY_DIR "/Resources";
+    const auto& roots = eng::Resources::Roots();
+    if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
+    ActionEar ear(kRate);
+    ear.LearnContent([](std::string_view clip) {
+        if (clip == "Monster_1_Arrow") return State::arrow;
+        if (clip == "Monster_1_Attack") return State::attack;
+        if (clip == "Monster_1_Dodge") return State::dodge;
+        return State::idle;
+    });
+    return ear;
+}
+
 }  // namespace
 
 TEST(ActionEarTest, NamesEachMonsterSoundWhereItBegins) {
@@ -78,4 +95,38 @@ TEST(ActionEarTest, NamesEachMonsterSoundWhereItBegins) {
         EXPECT_EQ(heard[k].action, plays[k].first) << k;
         EXPECT_NEAR(static_cast<double>(heard[k].onsetSample), static_cast<double>(starts[k]), BandSpectrum::Hop) << k;
     }
+}
+
+TEST(ActionEarTest, HearsTheMonsterOverTheBossMusicAndNotTheHero) {
+    auto boss = Load("bgm_zhandou_2");
+    ASSERT_TRUE(boss);
+    std::vector<float> music = AtStreamRate(*boss);
+    for (float& v : music) v *= 0.6f;  // the music source's volume
+    const char* monster[] = {"Monster_1_Arrow", "Monster_1_Attack", "Monster_1_Dodge"};
+    const State actions[] = {State::arrow, State::attack, State::dodge};
+    const char* hero[] = {"Hero_1_Attack", "Hero_1_Dodge", "Hero_1_Arrow"};  // each one's answer
+    std::vector<float> withMonster = music, heroOnly = music;
+    std::vector<size_t> starts;
+    std::vector<State> played;
+    for (size_t k = 0; 0.8 * static_cast<double>(k + 2) * kRate < static_cast<double>(music.size()); ++k) {
+        const size_t at = static_cast<size_t>(0.8 * static_cast<double>(k + 1) * kRate);
+        const size_t which = (k * 7 + k / 3) % 3;
+        AddAt(withMonster, AtStreamRate(*Load(monster[which])), at);
+        starts.push_back(at);
+        played.push_back(actions[which]);
+        // The hero answers 0.3 s later, in both streams.
+        for (auto* stream : {&withMonster, &heroOnly}) AddAt(*stream, AtStreamRate(*Load(hero[which])), at + kRate * 3 / 10);
+    }
+    ActionEar ear = ContentEar();
+    const auto heard = ListenAll(ear, withMonster);
+    size_t right = 0;
+    for (size_t k = 0, h = 0; k < starts.size(); ++k) {
+        while (h < heard.size() && heard[h].onsetSample + kRate / 10 < starts[k]) ++h;
+        if (h < heard.size() && heard[h].onsetSample < starts[k] + kRate / 10 && heard[h].action == played[k]) ++right;
+    }
+    EXPECT_GE(right * 100, starts.size() * 99) << right << " of " << starts.size() << " named right";
+    EXPECT_LE(heard.size(), starts.size() + 1);
+
+    ActionEar other = ContentEar();
+    EXPECT_LE(ListenAll(other, heroOnly).size(), 1u) << "the music and the hero's own moves are no monster";
 }
