@@ -89,9 +89,7 @@ State FromSound(std::string_view clip, std::string_view source) {
 struct AutoPlayer::Impl {
     std::unique_ptr<ActionEar> ear;
     eng::Mixer* mixer = nullptr;
-    int popupId = 0;
-    int actionId = 0;
-    int soundId = 0;
+    eng::Connection popup, action, sound;
 
     // What was seen and heard of the latest monster action; frame 0 when nothing is new.
     struct Notice {
@@ -158,16 +156,17 @@ void AutoPlayer::Listen() {
             if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
         }
     }
-    if (!byEar) p.popupId = GameEvents::popupShown.Add([&p](std::string_view text) {
+    // By ear neither the hints nor the names of the clips reach the player.
+    if (!byEar) p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    if (!byEar) p.soundId = eng::Audio::Get().AddPlayListener([&p](const eng::AudioPlay& play) {
+    if (!byEar) p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.actionId = GameEvents::actionStarted.Add([&p](const Entity& who, State s) {
+    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
         if (!dynamic_cast<const Hero*>(&who)) return;
         if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
@@ -177,11 +176,9 @@ void AutoPlayer::Listen() {
 void AutoPlayer::Unlisten() {
     if (!impl_) return;
     Impl& p = *impl_;
-    if (p.popupId) GameEvents::popupShown.Remove(p.popupId);
-    if (p.actionId) GameEvents::actionStarted.Remove(p.actionId);
-    if (p.soundId && eng::Engine::Exists())
-        if (eng::Audio* audio = eng::Engine::Current().Find<eng::Audio>()) audio->RemovePlayListener(p.soundId);
-    p.popupId = p.actionId = p.soundId = 0;
+    p.popup.Disconnect();
+    p.action.Disconnect();
+    p.sound.Disconnect();
 }
 
 void AutoPlayer::Step() {

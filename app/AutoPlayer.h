@@ -8,8 +8,8 @@
 // null device's mix), in every phase: no hint, no notice of the game and no name of a clip.
 #include <memory>
 
-#include "Scripts/Core/GameEvents.h"
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 enum class State : int32_t;
 
@@ -26,7 +26,7 @@ public:
 
     // By ear, every monster action the ear recognised: what it heard, and when (real seconds)
     // that sound began; called in the frame the decision is taken.
-    static inline Notice<State, float> heard;
+    static inline eng::Signal<State, float> heard;
 
     void Wake() override;
     void Step() override;

@@ -90,17 +90,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::filesystem::path content = DUEL_BINARY_DIR "/Resources";
-    eng::Resources::AddRoot(content);
 
     Tally tally[PhaseCount][3];
     int falseAlarms[PhaseCount] = {};
     double playedSeconds[PhaseCount] = {};
     int matches = 0, cutShort = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
-        GameEvents::Clear();
-        eng::Random::Seed(static_cast<uint64_t>(seed));
         eng::HeadlessRunner runner(1.0f / 60.0f);
+        eng::Random::Seed(static_cast<uint64_t>(seed));  // the engine's own generator
+        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");  // the engine's own list of folders
         eng::NullAudioDevice* null = runner.GetEngine().Get<eng::Audio>().NullDevice();
         null->SetRecordLimit(0);
         null->StartMixing();
@@ -111,7 +109,7 @@ int main(int argc, char** argv) {
         std::vector<Decision> decisions;
         Phase phase = Battle;
         int ended = 0;
-        GameEvents::stateChanged.Add([&](GameState s) {
+        eng::Connection stateSlot = GameEvents::stateChanged.Connect([&](GameState s) {
             if (s == GameState::Playing) phase = Battle;
             if (s != GameState::GameOver && s != GameState::GameWin) return;
             ++ended;
@@ -119,11 +117,11 @@ int main(int argc, char** argv) {
             for (Action& a : actions)
                 if (eng::Time::RealTime() - a.time < kMatchWindow) a.cutShort = true;
         });
-        GameEvents::bossPhase.Add([&] { phase = Boss; });
-        GameEvents::actionStarted.Add([&](const Entity& who, State s) {
+        eng::Connection bossSlot = GameEvents::bossPhase.Connect([&] { phase = Boss; });
+        eng::Connection actionSlot = GameEvents::actionStarted.Connect([&](const Entity& who, State s) {
             if (dynamic_cast<const Monster*>(&who)) actions.push_back({eng::Time::RealTime(), s, phase});
         });
-        const int heardId = AutoPlayer::heard.Add(
+        eng::Connection heardSlot = AutoPlayer::heard.Connect(
             [&](State s, float onset) { decisions.push_back({eng::Time::RealTime(), onset, s, phase}); });
         float last = 0;
         while (ended < perSeed && eng::Time::RealTime() < 3600) {
@@ -131,8 +129,6 @@ int main(int argc, char** argv) {
             if (refs.player->state == GameState::Playing) playedSeconds[phase] += eng::Time::RealTime() - last;
             last = eng::Time::RealTime();
         }
-        AutoPlayer::heard.Remove(heardId);
-        GameEvents::Clear();
         matches += ended;
 
         for (const Action& a : actions) {

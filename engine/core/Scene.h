@@ -29,13 +29,16 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene being played (the most recently made one that is still alive).
+    // The scene of the current engine; null outside any engine.
     static Scene* Current();
 
     // Building: while loading, added components do not wake; FinishLoading wakes everything
     // in creation order, as a scene file would after its fields are read.
     bool Loading() const { return loading_; }
     void FinishLoading();
+    // Loading again (to read a scene file into a scene that already ran): what is added wakes
+    // at the next FinishLoading.
+    void BeginLoading() { loading_ = true; }
 
     // A new top-level (or child) scene object. A child of a template is part of that template.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -73,6 +76,11 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     SceneObject* ObjectAt(size_t i) const { return objects_[i]->destroyed_ ? nullptr : objects_[i].get(); }
 
+    // Template roots kept by this scene, in creation order (destroyed ones excluded).
+    std::vector<SceneObject*> Templates() const;
+    // The live template root of that name, or null.
+    SceneObject* FindTemplate(std::string_view name) const;
+
     // Edit mode: only components that run in edit mode take steps.
     void SetEditMode(bool on) { editMode_ = on; }
     bool EditMode() const { return editMode_; }
@@ -102,13 +110,12 @@ private:
     std::vector<RefBase> endOfFrame_;
     struct Delayed {
         RefBase target;
-        float at;
+        double at;  // game seconds since start
     };
     std::vector<Delayed> delayed_;
     bool loading_ = true;
     bool editMode_ = false;
     bool dirtyObjects_ = false;
-    Scene* previous_ = nullptr;
 };
 
 }  // namespace eng

@@ -6,20 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
 namespace {
-struct ListenerSlot {
-    int id;
-    ParticleEffect::PlayListener fn;
-};
-std::vector<ListenerSlot>& Listeners() {
-    static std::vector<ListenerSlot> list;
-    return list;
-}
-int g_nextListener = 1;
-
 // 1 ± jitter·random, drawing only when there is jitter.
 float Jitter(float jitter) { return jitter > 0 ? 1 + jitter * Random::Range(-1.0f, 1.0f) : 1; }
 }  // namespace
@@ -45,19 +36,9 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
       capacity(other.capacity),
       playOnWake(other.playOnWake) {}
 
-int ParticleEffect::AddPlayListener(PlayListener listener) {
-    int id = g_nextListener++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
-}
-
-void ParticleEffect::RemovePlayListener(int id) {
-    auto& list = Listeners();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
+Signal<ParticleEffect&>& ParticleEffect::Played() {
+    static Signal<ParticleEffect&> played;
+    return played;
 }
 
 void ParticleEffect::Wake() {
@@ -78,9 +59,7 @@ void ParticleEffect::Play() {
     } else {
         emitting_ = count > 0;
     }
-    // Index loop: a listener may add or remove listeners.
-    auto& list = Listeners();
-    for (size_t i = 0; i < list.size(); ++i) list[i].fn(*this);
+    Played()(*this);
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -152,6 +131,27 @@ void ParticleEffect::Simulate(float dt) {
             emitting_ = false;
         }
     }
+}
+
+void ParticleEffect::DeclareFields(FieldList<ParticleEffect>& f) {
+    f.Add("mode", &ParticleEffect::mode, {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}});
+    f.Add("count", &ParticleEffect::count).Range(0, 10000);
+    f.Add("duration", &ParticleEffect::duration).Range(0, 1000);
+    f.Add("loop", &ParticleEffect::loop);
+    f.Add("lifetime", &ParticleEffect::lifetime).Range(0, 1000);
+    f.Add("lifetimeJitter", &ParticleEffect::lifetimeJitter).Range(0, 1);
+    f.Add("startSpeed", &ParticleEffect::startSpeed);
+    f.Add("speedJitter", &ParticleEffect::speedJitter).Range(0, 1);
+    f.Add("direction", &ParticleEffect::direction).Range(-360, 360);
+    f.Add("spreadAngle", &ParticleEffect::spreadAngle).Range(0, 360);
+    f.Add("emitRadius", &ParticleEffect::emitRadius);
+    f.Add("gravity", &ParticleEffect::gravity);
+    f.Add("startColor", &ParticleEffect::startColor);
+    f.Add("endColor", &ParticleEffect::endColor);
+    f.Add("startSize", &ParticleEffect::startSize);
+    f.Add("endSize", &ParticleEffect::endSize);
+    f.Add("capacity", &ParticleEffect::capacity).Range(0, 100000);
+    f.Add("playOnWake", &ParticleEffect::playOnWake);
 }
 
 }  // namespace eng

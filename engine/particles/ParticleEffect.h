@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
+
+template <class T>
+class FieldList;
 
 struct Particle {
     Vec3 position;  // world units
@@ -26,6 +30,8 @@ enum class EmitMode { Burst, Stream };
 
 class ParticleEffect : public Behaviour<ParticleEffect> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<ParticleEffect>& f);
     ParticleEffect() = default;
     // A copy has the same settings and plays nothing.
     ParticleEffect(const ParticleEffect& other);
@@ -61,10 +67,8 @@ public:
     // The live particles, for the renderer.
     std::span<const Particle> Particles() const { return {pool_.data(), alive_}; }
 
-    // Called on every Play of any effect (the trace records cue plays). Returns an id.
-    using PlayListener = std::function<void(ParticleEffect&)>;
-    static int AddPlayListener(PlayListener listener);
-    static void RemovePlayListener(int id);
+    // Emitted on every Play of any effect (the trace records cue plays).
+    static Signal<ParticleEffect&>& Played();
 
     void Wake() override;
     void Step() override;

@@ -7,8 +7,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Camera : public Behaviour<Camera> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Camera>& f);
     static constexpr const char* kMainName = "Main Camera";
 
     bool orthographic = true;
@@ -23,8 +28,8 @@ public:
     // "Main Camera", else the first active, enabled camera; null when there is none.
     static Camera* Main();
 
-    // The screen (window or canvas) size in pixels, shared by every camera; the platform
-    // sets it when the window changes. 1920 x 1080 until then.
+    // The screen (window or canvas) size in pixels, shared by every camera of the current
+    // engine; the platform sets it when the window changes. 1920 x 1080 until then.
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
     // Width over height of the screen.
