@@ -118,7 +118,19 @@ struct AutoPlayer::Impl {
     float clickAt = -1;  // real seconds; < 0 while no click is planned
     bool startClicked = false;
 
-    void Note(State seen, State heard) { Note(seen, heard, eng::Time::RealTime()); }
+    // The real seconds above count from here: the player's own origin, moved to the present
+    // between matches once the clock has run long, so its floats keep their precision.
+    double origin = 0;
+    float Now() const { return static_cast<float>(eng::Time::RealSeconds() - origin); }
+    void RenewOrigin() {
+        const double now = eng::Time::RealSeconds();
+        if (now - origin < eng::Time::kOriginSpan || clickAt >= 0) return;
+        lastThrowAt = static_cast<float>(lastThrowAt - (now - origin));
+        origin = now;
+    }
+
+    void Note(State seen, State heard) { Note(seen, heard, Now()); }
+    // `time` in the player's real seconds.
     void Note(State seen, State heard, float time) {
         const uint64_t frame = eng::Time::FrameCount();
         if (notice.frame != frame) notice = Notice{frame, time, State::idle, State::idle};
@@ -168,7 +180,7 @@ void AutoPlayer::Listen() {
     // Seeing one's own hero move tells that the press was taken.
     p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
         if (!dynamic_cast<const Hero*>(&who)) return;
-        if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
+        if (s == State::attack || s == State::arrow) p.lastThrowAt = p.Now();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }
@@ -183,7 +195,7 @@ void AutoPlayer::Unlisten() {
 
 void AutoPlayer::Step() {
     Impl& p = *impl_;
-    const float now = eng::Time::RealTime();
+    const float now = p.Now();
     // A press lasts one frame.
     if (p.heldKey != KeyCode::None && eng::Time::FrameCount() > p.downFrame) {
         eng::Input::Current().QueueKey(p.heldKey, false);
@@ -196,7 +208,8 @@ void AutoPlayer::Step() {
     if (player->state != GameState::Playing) {
         p.answer.active = false;
         p.notice.frame = 0;
-        PressStart(now);
+        p.RenewOrigin();
+        PressStart(p.Now());
         return;
     }
     p.startClicked = false;
@@ -214,9 +227,9 @@ void AutoPlayer::ListenToMix(bool playing) {
     // The ear hears every frame, so that it knows what sounds before a match begins.
     for (const ActionEar::Heard& h : p.ear->Listen(p.mixer->LastBlock(), p.mixer->LastBlockStart())) {
         if (!playing) continue;
-        const float onset = static_cast<float>(static_cast<double>(h.onsetSample) / p.mixer->SampleRate());
-        heard(h.action, onset);
-        p.Note(State::idle, h.action, onset);
+        const double onset = static_cast<double>(h.onsetSample) / p.mixer->SampleRate();  // real seconds since start
+        heard(h.action, static_cast<float>(onset));
+        p.Note(State::idle, h.action, static_cast<float>(onset - p.origin));
     }
 }
 

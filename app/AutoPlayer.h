@@ -24,8 +24,8 @@ public:
     float skill;
     bool byEar;
 
-    // By ear, every monster action the ear recognised: what it heard, and when (real seconds)
-    // that sound began; called in the frame the decision is taken.
+    // By ear, every monster action the ear recognised: what it heard, and when that sound
+    // began (real seconds since start); called in the frame the decision is taken.
     static inline eng::Signal<State, float> heard;
 
     void Wake() override;

@@ -28,7 +28,7 @@ Mixer::Mixer(const MixerDef& def) : rate_(def.sampleRate) {
 }
 
 uint64_t Mixer::SampleNow() const {
-    const double t = std::max(0.0, static_cast<double>(Time::RealTime()));
+    const double t = std::max(0.0, Time::RealSeconds());
     return std::max(mixed_, static_cast<uint64_t>(std::llround(t * rate_)));
 }
 
