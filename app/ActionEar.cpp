@@ -33,8 +33,9 @@ std::vector<float> Resampled(const eng::AudioClip& clip, int rate) {
     const double step = static_cast<double>(clip.SampleRate()) / rate;
     const size_t frames = clip.Frames();
     std::vector<float> out;
+    const int16_t* samples = clip.Samples().data();
     auto value = [&](size_t f) {
-        const int16_t* s = clip.Samples().data() + f * static_cast<size_t>(clip.Channels());
+        const int16_t* s = samples + f * static_cast<size_t>(clip.Channels());
         return static_cast<float>(clip.Channels() == 2 ? s[0] + s[1] : 2 * s[0]) / 65536.0f;
     };
     for (double pos = 0; pos < static_cast<double>(frames); pos += step) {

@@ -11,10 +11,10 @@ namespace eng {
 
 namespace {
 
-// One frame of a clip as a mono value in -1..1 (stereo clips are averaged).
-float FrameValue(const AudioClip& clip, size_t frame) {
-    const int16_t* s = clip.Samples().data() + frame * static_cast<size_t>(clip.Channels());
-    const int sum = clip.Channels() == 2 ? (s[0] + s[1]) : 2 * s[0];
+// One frame of a clip's samples as a mono value in -1..1 (stereo frames are averaged).
+float FrameValue(const int16_t* samples, int channels, size_t frame) {
+    const int16_t* s = samples + frame * static_cast<size_t>(channels);
+    const int sum = channels == 2 ? (s[0] + s[1]) : 2 * s[0];
     return static_cast<float>(sum) * (1.0f / 65536.0f);
 }
 
@@ -85,6 +85,8 @@ bool Mixer::Render(Voice& v, uint64_t from, uint64_t to) {
     if (!(v.pitch > 0)) return true;  // held: silent, and it keeps its place
     const double step = static_cast<double>(v.pitch) * clip.SampleRate() / rate_;
     const double length = static_cast<double>(frames);
+    const int16_t* samples = clip.Samples().data();  // a clip from a file reads them here, once
+    const int channels = clip.Channels();
     for (uint64_t s = begin; s < end; ++s) {
         if (v.position >= length) {
             if (!v.loop) return false;
@@ -92,8 +94,9 @@ bool Mixer::Render(Voice& v, uint64_t from, uint64_t to) {
         }
         const auto i = static_cast<size_t>(v.position);
         const float frac = static_cast<float>(v.position - static_cast<double>(i));
-        const float a = FrameValue(clip, i);
-        const float b = i + 1 < frames ? FrameValue(clip, i + 1) : (v.loop ? FrameValue(clip, 0) : 0.0f);
+        const float a = FrameValue(samples, channels, i);
+        const float b = i + 1 < frames ? FrameValue(samples, channels, i + 1)
+                                       : (v.loop ? FrameValue(samples, channels, 0) : 0.0f);
         block_[static_cast<size_t>(s - from)] += (a + (b - a) * frac) * v.volume;
         v.position += step;
     }
