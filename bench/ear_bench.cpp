@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         eng::NullAudioDevice* null = runner.GetEngine().Get<eng::Audio>().NullDevice();
         null->SetRecordLimit(0);
         null->StartMixing();
-        DuelSceneRefs refs = BuildDuelScene(runner.GetScene());
+        DuelSceneRefs refs = LoadDuel(runner.GetScene());
         runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(skill, true);
 
         std::vector<Action> actions;
