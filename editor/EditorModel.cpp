@@ -182,24 +182,23 @@ void EditorModel::EndGesture() {
     if (--gesture_ == 0) Commit();
 }
 
-bool EditorModel::Undo() {
-    if (mode_ != EditorMode::Edit || undo_.empty()) return false;
-    EndGesture();
-    std::string previous = std::move(undo_.back());
-    undo_.pop_back();
-    if (!Load(previous, Name(), true, nullptr)) return false;
-    redo_.push_back(std::move(bytes_));
-    bytes_ = std::move(previous);
-    return true;
-}
+bool EditorModel::Undo() { return Travel(undo_, redo_); }
 
-bool EditorModel::Redo() {
-    if (mode_ != EditorMode::Edit || redo_.empty()) return false;
-    std::string next = std::move(redo_.back());
-    redo_.pop_back();
-    if (!Load(next, Name(), true, nullptr)) return false;
-    undo_.push_back(std::move(bytes_));
-    bytes_ = std::move(next);
+bool EditorModel::Redo() { return Travel(redo_, undo_); }
+
+bool EditorModel::Travel(std::vector<std::string>& from, std::vector<std::string>& to) {
+    if (mode_ != EditorMode::Edit) return false;
+    // A gesture still held is finished first, so it is the step taken back.
+    if (gesture_ > 0) {
+        gesture_ = 0;
+        Commit();
+    }
+    if (from.empty()) return false;
+    std::string target = std::move(from.back());
+    from.pop_back();
+    if (!Load(target, Name(), true, nullptr)) return false;
+    to.push_back(std::move(bytes_));
+    bytes_ = std::move(target);
     return true;
 }
 

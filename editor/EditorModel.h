@@ -170,6 +170,8 @@ private:
     // Runs an edit on the scene (false: nothing was done), then records it.
     bool Edit(const std::function<bool()>& edit);
     bool Write(const std::filesystem::path& file, std::string* error);
+    // Undo and redo: loads the last bytes of `from` and keeps the present ones on `to`.
+    bool Travel(std::vector<std::string>& from, std::vector<std::string>& to);
 
     SceneFormat format_;
     Hooks hooks_;

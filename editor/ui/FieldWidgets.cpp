@@ -56,6 +56,16 @@ std::vector<eng::Object*> RefTargets(EditorModel& m, const eng::FieldInfo& f) {
     return out;
 }
 
+// A vector dragged component by component.
+template <class V, class Drag>
+bool VectorWidget(EditorModel& m, const char* label, eng::FieldValue& v, Drag&& drag) {
+    V p = v.Is<V>() ? v.As<V>() : V{};
+    const bool changed = drag(label, &p.x);
+    TrackGesture(m);
+    if (changed) v = p;
+    return changed;
+}
+
 // One value of the field's kind (the element kind for lists). Returns true when it changed `v`.
 bool ValueWidget(EditorUi& ui, const eng::FieldInfo& f, const char* label, eng::FieldValue& v) {
     EditorModel& m = ui.model;
@@ -115,20 +125,12 @@ bool ValueWidget(EditorUi& ui, const eng::FieldInfo& f, const char* label, eng::
             if (changed) v = c;
             break;
         }
-        case eng::FieldKind::Vec2: {
-            eng::Vec2 p = v.Is<eng::Vec2>() ? v.As<eng::Vec2>() : eng::Vec2{};
-            changed = ImGui::DragFloat2(label, &p.x, 0.02f);
-            TrackGesture(m);
-            if (changed) v = p;
+        case eng::FieldKind::Vec2:
+            changed = VectorWidget<eng::Vec2>(m, label, v, [](const char* l, float* x) { return ImGui::DragFloat2(l, x, 0.02f); });
             break;
-        }
-        case eng::FieldKind::Vec3: {
-            eng::Vec3 p = v.Is<eng::Vec3>() ? v.As<eng::Vec3>() : eng::Vec3{};
-            changed = ImGui::DragFloat3(label, &p.x, 0.02f);
-            TrackGesture(m);
-            if (changed) v = p;
+        case eng::FieldKind::Vec3:
+            changed = VectorWidget<eng::Vec3>(m, label, v, [](const char* l, float* x) { return ImGui::DragFloat3(l, x, 0.02f); });
             break;
-        }
         case eng::FieldKind::ObjectRef:
         case eng::FieldKind::ComponentRef: {
             eng::Object* now = v.Is<eng::Object*>() ? v.As<eng::Object*>() : nullptr;

@@ -3,20 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/Core/Monster.h"
-#include "app/DuelContent.h"
 #include "editor/EditorModel.h"
+#include "support/GameContent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
 
 TEST(DuelInEditorTest, ACoolDownEditPlaysStopsAndUndoes) {
-    editor::EditorModel::Hooks hooks;
-    hooks.engineMade = [](eng::Engine&) {
-        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
-        SetUpDuelContent();
-    };
-    editor::EditorModel model(editor::SceneFilesFormat(), hooks);
+    editor::EditorModel model(editor::SceneFilesFormat(), GameContentHooks());
     std::string why;
     ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json", &why)) << why;
     EXPECT_FALSE(model.Dirty());

@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "Scripts/Tool/TilemapBoxColider.h"
-#include "app/DuelContent.h"
 #include "editor/EditorModel.h"
+#include "support/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Tilemap.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {
@@ -121,12 +120,7 @@ TEST(TilePaintingTest, TheCellUnderAViewPixel) {
 // The shipped tile level: it opens clean, its colliders are what the generator makes of its
 // tiles, and painting the door in its top wall shut merges that wall into one box.
 TEST(TilePaintingTest, TheShippedTileLevelRegeneratesItsOwnColliders) {
-    editor::EditorModel::Hooks hooks;
-    hooks.engineMade = [](eng::Engine&) {
-        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
-        SetUpDuelContent();
-    };
-    editor::EditorModel model(editor::SceneFilesFormat(), hooks);
+    editor::EditorModel model(editor::SceneFilesFormat(), GameContentHooks());
     std::string why;
     ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/TileLevel.scene.json", &why)) << why;
     EXPECT_FALSE(model.Dirty()) << "the file is what a save writes";
