@@ -33,8 +33,10 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     UpdateActivation();
 }
 
-void SceneObject::UpdateActivation() {
-    if (!scene_ || scene_->Loading() || destroyed_) return;
+void SceneObject::WakeNow() { UpdateActivation(true); }
+
+void SceneObject::UpdateActivation(bool evenWhileLoading) {
+    if (!scene_ || (scene_->Loading() && !evenWhileLoading) || destroyed_) return;
     bool active = ActiveInHierarchy();
     // Index loop: a wake step may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -55,7 +57,8 @@ void SceneObject::UpdateActivation() {
         }
         if (destroyed_) return;
     }
-    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().UpdateActivation();
+    for (size_t i = 0; i < transform_->ChildCount(); ++i)
+        transform_->Child(i)->Owner().UpdateActivation(evenWhileLoading);
 }
 
 }  // namespace eng

@@ -40,6 +40,9 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Wakes and enables this object's components now, even while its scene is loading: for an
+    // object made on demand (a manager created by its accessor) that must be ready at once.
+    void WakeNow();
     // Adds a component made elsewhere (a scene file makes them by type name).
     Component& AddComponent(std::unique_ptr<Component> c) {
         Component& ref = *c;
@@ -74,7 +77,9 @@ private:
     friend class Transform;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
-    void UpdateActivation();  // called when activity may have changed for this subtree
+    // Called when activity may have changed for this subtree; nothing wakes while the scene
+    // loads unless `evenWhileLoading`.
+    void UpdateActivation(bool evenWhileLoading = false);
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;

@@ -464,7 +464,9 @@ TEST(TweenCallback, ABoundCallbackIsSkippedWhenItsComponentIsGone) {
             if (destroy) scene.DestroyImmediate(l);
             runner.StepFrames(6);
             EXPECT_EQ(outside, destroy ? 0 : 1);
-            if (std::string(c.name) != "delayed call") EXPECT_GT(tf.Position().x, 0.99f) << "the tween itself ran on";
+            if (std::string(c.name) != "delayed call") {
+                EXPECT_GT(tf.Position().x, 0.99f) << "the tween itself ran on";
+            }
             if (!destroy) scene.DestroyImmediate(l);
             EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
         }
