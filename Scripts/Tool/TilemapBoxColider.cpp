@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -130,4 +131,10 @@ void TilemapBoxCollider::GenerateBoxColliders() {
     }
 
     eng::Log::Info(MyFormat::Format("[TilemapBoxCollider] Generated {0} BoxCollider", count));
+}
+
+void TilemapBoxCollider::DeclareFields(eng::FieldList<TilemapBoxCollider>& f) {
+    f.Add("tilemap", &TilemapBoxCollider::tilemap);
+    f.Add("colliderDepthWorld", &TilemapBoxCollider::colliderDepthWorld);
+    f.Add("depthOffsetWorld", &TilemapBoxCollider::depthOffsetWorld);
 }
