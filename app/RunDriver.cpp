@@ -10,6 +10,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 
 namespace {
 // A run with nothing to stop it and nobody playing ends after this long.
@@ -37,7 +38,8 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
                   start.detail.c_str());
     eng::Log::Info(line);
     BuildDuelScene(engine_.GetScene());
-    if (files_.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script)));
+    if (files_.script)
+        input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script), eng::Button::ClickObject));
     if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill);
 
     duration_ = options_.duration;
