@@ -84,9 +84,7 @@ State FromSound(std::string_view clip, std::string_view source) {
 }  // namespace
 
 struct AutoPlayer::Impl {
-    int popupId = 0;
-    int actionId = 0;
-    int soundId = 0;
+    eng::Connection popup, action, sound;
 
     // What was seen and heard of the latest monster action; frame 0 when nothing is new.
     struct Notice {
@@ -115,9 +113,20 @@ struct AutoPlayer::Impl {
     float clickAt = -1;  // real seconds; < 0 while no click is planned
     bool startClicked = false;
 
+    // The real seconds above count from here: the player's own origin, moved to the present
+    // between matches once the clock has run long, so its floats keep their precision.
+    double origin = 0;
+    float Now() const { return static_cast<float>(eng::Time::RealSeconds() - origin); }
+    void RenewOrigin() {
+        const double now = eng::Time::RealSeconds();
+        if (now - origin < eng::Time::kOriginSpan || clickAt >= 0) return;
+        lastThrowAt = static_cast<float>(lastThrowAt - (now - origin));
+        origin = now;
+    }
+
     void Note(State seen, State heard) {
         const uint64_t frame = eng::Time::FrameCount();
-        if (notice.frame != frame) notice = Notice{frame, eng::Time::RealTime(), State::idle, State::idle};
+        if (notice.frame != frame) notice = Notice{frame, Now(), State::idle, State::idle};
         if (seen != State::idle) notice.seen = seen;
         if (heard != State::idle) notice.heard = heard;
     }
@@ -140,18 +149,18 @@ void AutoPlayer::OnDestroyed() { Unlisten(); }
 
 void AutoPlayer::Listen() {
     Impl& p = *impl_;
-    p.popupId = GameEvents::popupShown.Add([&p](std::string_view text) {
+    p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    p.soundId = eng::Audio::Get().AddPlayListener([&p](const eng::AudioPlay& play) {
+    p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.actionId = GameEvents::actionStarted.Add([&p](const Entity& who, State s) {
+    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
         if (!dynamic_cast<const Hero*>(&who)) return;
-        if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
+        if (s == State::attack || s == State::arrow) p.lastThrowAt = p.Now();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }
@@ -159,16 +168,14 @@ void AutoPlayer::Listen() {
 void AutoPlayer::Unlisten() {
     if (!impl_) return;
     Impl& p = *impl_;
-    if (p.popupId) GameEvents::popupShown.Remove(p.popupId);
-    if (p.actionId) GameEvents::actionStarted.Remove(p.actionId);
-    if (p.soundId && eng::Engine::Exists())
-        if (eng::Audio* audio = eng::Engine::Current().Find<eng::Audio>()) audio->RemovePlayListener(p.soundId);
-    p.popupId = p.actionId = p.soundId = 0;
+    p.popup.Disconnect();
+    p.action.Disconnect();
+    p.sound.Disconnect();
 }
 
 void AutoPlayer::Step() {
     Impl& p = *impl_;
-    const float now = eng::Time::RealTime();
+    const float now = p.Now();
     // A press lasts one frame.
     if (p.heldKey != KeyCode::None && eng::Time::FrameCount() > p.downFrame) {
         eng::Input::Current().QueueKey(p.heldKey, false);
@@ -180,7 +187,8 @@ void AutoPlayer::Step() {
     if (player->state != GameState::Playing) {
         p.answer.active = false;
         p.notice.frame = 0;
-        PressStart(now);
+        p.RenewOrigin();
+        PressStart(p.Now());
         return;
     }
     p.startClicked = false;
