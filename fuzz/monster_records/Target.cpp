@@ -1,6 +1,8 @@
 // Monster records: the bytes are the one file of the records folder, read by the game's own
 // loader. Whatever loads must carry exactly the numbers its file wrote: nothing wrapped, rounded,
-// clamped or taken from a value of another kind.
+// clamped or taken from a value of another kind. And a good record is never lost, even beside
+// bad ones in an array.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -38,6 +40,34 @@ bool SameRecord(const nlohmann::json& j, const MonsterData& record) {
     return std::abs(given - record.interval) <= 1e-6 * std::max(1.0, std::abs(given));
 }
 
+// A whole number (3.0 counts) that an int32_t holds.
+bool IsWholeInt32(const nlohmann::json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= INT32_MAX;
+    if (j.is_number_integer()) return j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    return std::trunc(d) == d && d >= INT32_MIN && d <= INT32_MAX;
+}
+
+// Every field it has is of the right kind and in range.
+bool IsGoodRecord(const nlohmann::json& j) {
+    if (!j.is_object()) return false;
+    if (auto id = j.find("id"); id != j.end() && !IsWholeInt32(*id)) return false;
+    if (auto behavior = j.find("behavior"); behavior != j.end()) {
+        if (!behavior->is_array()) return false;
+        for (const nlohmann::json& b : *behavior)
+            if (!IsWholeInt32(b)) return false;
+    }
+    if (auto interval = j.find("interval"); interval != j.end())
+        return interval->is_number() && std::abs(interval->get<double>()) <= FLT_MAX;
+    return true;
+}
+
+int32_t IdOf(const nlohmann::json& record) {
+    const auto id = record.find("id");
+    return id == record.end() ? 0 : static_cast<int32_t>(id->get<double>());
+}
+
 bool FileHolds(const nlohmann::json& doc, const MonsterData& record) {
     if (!doc.is_array()) return SameRecord(doc, record);
     for (const nlohmann::json& j : doc)
@@ -58,9 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::invalid_argument&) {
         return 0;  // two records share an id: the game's own error
     }
-    if (table.empty()) return 0;
     const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
-    fuzz::Expect(!doc.is_discarded(), "records came from a file that is not JSON");
+    if (doc.is_discarded()) {
+        fuzz::Expect(table.empty(), "records came from a file that is not JSON");
+        return 0;
+    }
+    for (const nlohmann::json& j : doc.is_array() ? doc : nlohmann::json::array({doc}))
+        if (IsGoodRecord(j))
+            fuzz::Expect(table.contains(IdOf(j)), "good record " + std::to_string(IdOf(j)) + " was lost");
     for (const auto& [id, record] : table) {
         fuzz::Expect(record && record->id == id, "a record is filed under another id");
         fuzz::Expect(FileHolds(doc, *record), "record " + std::to_string(id) + " does not hold the numbers of its file");
