@@ -52,6 +52,7 @@ std::string UsageText() {
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
            "  --at SECONDS          when to take the screenshot\n"
+           "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n"
            "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
 }
 
@@ -109,6 +110,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene file");
+            o.scenePath = v;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
             o.tracePath = v;

@@ -36,7 +36,11 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
     std::snprintf(line, sizeof line, "%s run: seed %llu, %s", start.kind, static_cast<unsigned long long>(seed),
                   start.detail.c_str());
     eng::Log::Info(line);
-    BuildDuelScene(engine_.GetScene());
+    std::string why;
+    if (!LoadDuelScene(engine_.GetScene(), options_.scenePath, &why)) {
+        err << "duel: " << why << "\n";
+        return 1;
+    }
     if (files_.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script)));
     if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill);
 
