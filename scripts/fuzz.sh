@@ -28,6 +28,11 @@ duel_fuzz() {
     mkdir -p "$corpus" "$findings"
     inputs=("$DUEL_ROOT/fuzz/$name/seeds")
     [ -d "$DUEL_ROOT/fuzz/$name/regressions" ] && inputs+=("$DUEL_ROOT/fuzz/$name/regressions")
+    if [ -f "$DUEL_ROOT/fuzz/$name/content" ]; then
+      while read -r line; do
+        case "$line" in "" | "#"*) ;; *) inputs+=("$DUEL_ROOT/$line") ;; esac
+      done <"$DUEL_ROOT/fuzz/$name/content"
+    fi
     echo "fuzzing $name for $seconds s"
     status=0
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \

@@ -1,27 +1,19 @@
 // Scene and template files: the bytes are read as a scene file into a loading scene, and as a
-// template file. A refused file is one clean line and leaves nothing of itself in the scene; a
-// scene that loads wakes and runs a few frames, and saving it, loading what was saved and saving
+// template file, with the duel's content and component types at hand (its templates are found in
+// the game's folders). A refused file is one clean line and leaves nothing of itself in the scene;
+// a scene that loads wakes and runs a few frames, and saving it, loading what was saved and saving
 // again gives the same bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/DuelContent.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
-
-// A template the files may name, as the game keeps them under Scenes/Templates.
-constexpr std::string_view kSparkTemplate = R"({
-  "format": 1,
-  "kind": "template",
-  "objects": [
-    { "id": 1, "name": "Spark", "components": [
-      { "type": "Label", "id": 2, "fields": { "text": "spark" } } ] } ]
-})";
 
 size_t LiveObjects(const eng::Scene& scene) {
     size_t n = 0;
@@ -52,11 +44,9 @@ std::optional<std::string> LoadAndSave(std::string_view text, bool mustLoad) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::ScratchRoot root;
-    static const bool registered = (eng::RegisterEngineComponents(), true);
-    (void)registered;
+    static const bool content = (eng::Resources::AddRoot(DUEL_FUZZ_RESOURCES), SetUpDuelContent(), true);
+    (void)content;
     fuzz::CleanLog log;
-    root.Write(eng::TemplateFilePath("Spark"), kSparkTemplate);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     if (const std::optional<std::string> first = LoadAndSave(text, false)) {
