@@ -48,6 +48,8 @@ std::string UsageText() {
            "  --script FILE         timed input: TIME press|release|tap KEY, TIME click OBJECT\n"
            "  --autoplay            an automatic player plays\n"
            "  --skill 0..1          the automatic player's skill (default 0.8)\n"
+           "  --by-ear              the automatic player tells the monster's actions by ear\n"
+           "  --audio-out FILE.wav  headless: write the mix of everything the run played\n"
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
@@ -75,6 +77,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--by-ear") {
+            o.byEar = true;
         } else if (a == "--commentary") {
             o.commentary = true;
         } else if (a == "--edit") {
@@ -116,6 +120,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
             o.tracePath = v;
+        } else if (a == "--audio-out") {
+            if (!value(v) || v.empty()) return fail("--audio-out needs a file");
+            o.audioOutPath = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshotPath = v;
@@ -130,5 +137,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot PATH");
+    if (o.byEar && !o.autoplay) return fail("--by-ear needs --autoplay");
+    // The mix is made behind the null device, which only headless runs use.
+    if (o.byEar && !o.headless) return fail("--by-ear needs --headless");
+    if (!o.audioOutPath.empty() && !o.headless) return fail("--audio-out needs --headless");
+    if (!o.audioOutPath.empty() && !o.screenshotPath.empty()) return fail("--audio-out does not go with --screenshot");
     return r;
 }

@@ -15,6 +15,8 @@ struct DuelOptions {
     std::string scriptPath;            // timed input
     bool autoplay = false;
     float skill = 0.8f;                // 0..1, the automatic player's skill
+    bool byEar = false;                // the automatic player tells the monster's actions by ear
+    std::string audioOutPath;          // headless: the run's mix as a WAV file
     std::string tracePath;             // "-" is standard output
     std::string screenshotPath;
     std::optional<float> screenshotAt; // seconds of unscaled time
