@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace {
 

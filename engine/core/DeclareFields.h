@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/scene/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace eng {
 
