@@ -11,17 +11,19 @@ DUEL_PACKAGES=(
   fonts-wqy-microhei xvfb xauth
 )
 
+# duel_missing_packages [extra packages...]: those of DUEL_PACKAGES and the extras not installed.
 duel_missing_packages() {
   local missing=()
-  for p in "${DUEL_PACKAGES[@]}"; do
+  for p in "${DUEL_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# duel_install_packages [extra packages...]
 duel_install_packages() {
   local missing
-  missing=$(duel_missing_packages)
+  missing=$(duel_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing missing packages: $missing"
   local runner=()
