@@ -3,16 +3,24 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/core/SafeText.h"
 
 namespace {
 
-// Whole text must be a finite number.
+// The shortest headless frame step: a step much shorter than this would make a run of a few
+// seconds take millions of frames, and one too short to move the clocks would never end.
+constexpr float kShortestStep = 0.0001f;
+
+// Whole text must be a number that is finite as a float (1e39 is not).
 bool ParseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    double v = std::strtod(s.c_str(), &end);
+    const double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -33,7 +41,7 @@ std::string UsageText() {
     return "usage: duel [options]\n"
            "  (no options)          open a window and play\n"
            "  --headless            run without a window, null audio, fixed time step\n"
-           "  --dt SECONDS          headless frame step (default 1/60)\n"
+           "  --dt SECONDS          headless frame step, 0.0001 to 1 (default 1/60)\n"
            "  --seed N              seed the random generator\n"
            "  --duration SECONDS    stop after this much time\n"
            "  --matches K           stop after K matches ended\n"
@@ -71,21 +79,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--dt") {
             if (!value(v)) return fail("--dt needs a value in seconds");
-            if (!ParseFloat(v, o.dt) || o.dt <= 0 || o.dt > 1) return fail("--dt: '" + v + "' is not a time step between 0 and 1 seconds");
+            if (!ParseFloat(v, o.dt) || !(o.dt >= kShortestStep) || o.dt > 1)
+                return fail("--dt: " + eng::Quoted(v) + " is not a time step from 0.0001 to 1 seconds");
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v)) return fail("--seed needs a whole number");
-            if (!ParseUnsigned(v, s)) return fail("--seed: '" + v + "' is not a whole number");
+            if (!ParseUnsigned(v, s)) return fail("--seed: " + eng::Quoted(v) + " is not a whole number");
             o.seed = s;
         } else if (a == "--duration") {
             float d = 0;
             if (!value(v)) return fail("--duration needs a value in seconds");
-            if (!ParseFloat(v, d) || d <= 0) return fail("--duration: '" + v + "' is not a positive number of seconds");
+            if (!ParseFloat(v, d) || d <= 0) return fail("--duration: " + eng::Quoted(v) + " is not a positive number of seconds");
             o.duration = d;
         } else if (a == "--matches") {
             uint64_t k = 0;
             if (!value(v)) return fail("--matches needs a count");
-            if (!ParseUnsigned(v, k) || k < 1 || k > 1000000) return fail("--matches: '" + v + "' is not a count of at least 1");
+            if (!ParseUnsigned(v, k) || k < 1 || k > 1000000) return fail("--matches: " + eng::Quoted(v) + " is not a count of at least 1");
             o.matches = static_cast<int>(k);
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file");
@@ -93,7 +102,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--skill") {
             float s = 0;
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
-            if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: '" + v + "' is not a value from 0 to 1");
+            if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
@@ -104,10 +113,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--at") {
             float t = 0;
             if (!value(v)) return fail("--at needs a value in seconds");
-            if (!ParseFloat(v, t) || t < 0) return fail("--at: '" + v + "' is not a time in seconds");
+            if (!ParseFloat(v, t) || t < 0) return fail("--at: " + eng::Quoted(v) + " is not a time in seconds");
             o.screenshotAt = t;
         } else {
-            return fail("unknown argument '" + a + "' (see duel --help)");
+            return fail("unknown argument " + eng::Quoted(a) + " (see duel --help)");
         }
     }
     if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");

@@ -42,7 +42,7 @@ namespace {
 
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     RunFiles files;
-    if (int status = OpenRunFiles(options, out, err, files)) return status;
+    if (int status = OpenRunFiles(options, err, files)) return status;
     const uint64_t seed = BeginRun(options);
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
@@ -56,7 +56,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     if (eng::NullAudioDevice* null = engine.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
     eng::Input& input = engine.Get<eng::Input>();
     auto observers = std::make_unique<RunObservers>(options, files, out);
-    MatchWatcher& watcher = observers->Watcher();
 
     char line[96];
     std::snprintf(line, sizeof line, "headless run: seed %llu, frame step %.4f s", static_cast<unsigned long long>(seed),
@@ -69,18 +68,18 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<float> duration = options.duration;
     if (!duration && !options.matches && !options.autoplay) duration = kIdleRunSeconds;
     auto wallStart = std::chrono::steady_clock::now();
-    for (;;) {
+    const char* stop = nullptr;
+    while (!stop) {
         runner.Step();
         if (options.paced)
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::RealTime()));
-        if (eng::Application::QuitRequested()) break;
-        if (duration && eng::Time::RealTime() >= *duration) break;
-        if (options.matches && watcher.MatchesEnded() >= *options.matches) break;
+        stop = observers->StopReason(options, duration);
     }
+    const int status = observers->Finish(stop, err);
     // Listeners go before the engine they listen to.
     observers.reset();
     GameEvents::Clear();
-    return 0;
+    return status;
 }
 
 }  // namespace

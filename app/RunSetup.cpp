@@ -1,30 +1,36 @@
 #include "app/RunSetup.h"
 
+#include <cerrno>
 #include <random>
 
 #include "Scripts/Core/GameEvents.h"
 #include "app/Commentary.h"
 #include "app/TraceWriter.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeText.h"
+#include "engine/core/Time.h"
 
-int OpenRunFiles(const DuelOptions& options, std::ostream& out, std::ostream& err, RunFiles& files) {
+int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files) {
     if (!options.scriptPath.empty()) {
         std::string error;
         files.script = eng::InputScript::Load(options.scriptPath, &error);
         if (!files.script) {
-            err << "duel: --script " << options.scriptPath << ": " << error << "\n";
+            err << "duel: --script " << eng::OneLine(options.scriptPath) << ": " << error << "\n";
             return 2;
         }
     }
-    if (options.tracePath == "-") {
-        files.traceOut = &out;
-    } else if (!options.tracePath.empty()) {
-        files.traceFile.open(options.tracePath, std::ios::out | std::ios::trunc);
-        if (!files.traceFile) {
-            err << "duel: cannot write the trace file " << options.tracePath << "\n";
+    files.tracePath = options.tracePath;
+    if (!options.tracePath.empty() && options.tracePath != "-") {
+        // Opened to append, which truncates nothing; the run opens it afresh when it starts.
+        errno = 0;
+        std::ofstream probe(options.tracePath, std::ios::out | std::ios::app);
+        if (!probe) {
+            err << "duel: cannot write the trace file " << eng::OneLine(options.tracePath) << ": "
+                << eng::LastErrorText("cannot open") << "\n";
             return 1;
         }
-        files.traceOut = &files.traceFile;
     }
     return 0;
 }
@@ -36,9 +42,39 @@ uint64_t BeginRun(const DuelOptions& options) {
     return seed;
 }
 
-RunObservers::RunObservers(const DuelOptions& options, RunFiles& files, std::ostream& out) {
-    if (files.traceOut) trace_ = std::make_unique<TraceWriter>(*files.traceOut, watcher_);
+RunObservers::RunObservers(const DuelOptions& options, RunFiles& files, std::ostream& out)
+    : tracePath_(files.tracePath) {
+    std::ostream* trace = nullptr;
+    if (files.tracePath == "-") {
+        trace = &out;
+    } else if (!files.tracePath.empty()) {
+        errno = 0;
+        files.traceFile.open(files.tracePath, std::ios::out | std::ios::trunc);
+        if (files.traceFile)
+            trace = &files.traceFile;
+        else
+            traceOpenFailure_ = eng::LastErrorText("cannot open");
+    }
+    if (trace) trace_ = std::make_unique<TraceWriter>(*trace, watcher_);
     if (options.commentary) commentary_ = std::make_unique<Commentary>(out, watcher_);
+}
+
+bool RunObservers::TraceFailed() const { return !traceOpenFailure_.empty() || (trace_ && trace_->Failed()); }
+
+const char* RunObservers::StopReason(const DuelOptions& options, std::optional<float> duration) const {
+    if (TraceFailed()) return "trace failed";
+    if (eng::Application::QuitRequested()) return "quit";
+    if (duration && eng::Time::RealTime() >= *duration) return "duration reached";
+    if (options.matches && watcher_.MatchesEnded() >= *options.matches) return "matches reached";
+    return nullptr;
+}
+
+int RunObservers::Finish(std::string_view reason, std::ostream& err) {
+    if (trace_) trace_->End(reason);
+    if (!TraceFailed()) return 0;
+    const std::string where = tracePath_ == "-" ? "the trace on standard output" : "the trace file " + eng::OneLine(tracePath_);
+    err << "duel: cannot write " << where << ": " << (trace_ ? trace_->Failure() : traceOpenFailure_) << "\n";
+    return 1;
 }
 
 RunObservers::~RunObservers() {

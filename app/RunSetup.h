@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "app/MatchWatcher.h"
@@ -17,13 +19,14 @@ class Commentary;
 
 struct RunFiles {
     std::optional<eng::InputScript> script;
+    std::string tracePath;  // as given: a file, "-" for standard output, or empty
     std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;  // the file, standard output for "-", or null
 };
 
-// Opens the script and the trace. Returns 0, or the exit status after one line on `err`
+// Reads the script and makes sure the trace can be written, without truncating an existing
+// trace: that waits for the run to start. Returns 0, or the exit status after one line on `err`
 // (2 for a script that cannot be read or parsed, 1 for a trace that cannot be written).
-int OpenRunFiles(const DuelOptions& options, std::ostream& out, std::ostream& err, RunFiles& files);
+int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files);
 
 // Clears the game's notices and seeds the random generator; returns the seed used.
 uint64_t BeginRun(const DuelOptions& options);
@@ -39,7 +42,17 @@ public:
 
     MatchWatcher& Watcher() { return watcher_; }
 
+    // Why the run stops after this frame ("quit", "duration reached", "matches reached", or
+    // the trace's failure), or null while it goes on. `duration` is in unscaled seconds.
+    const char* StopReason(const DuelOptions& options, std::optional<float> duration) const;
+    // Ends the trace with the reason the run stopped. Returns the exit status: 0, or 1 after
+    // one line on `err` naming the trace and why it could not be written.
+    int Finish(std::string_view reason, std::ostream& err);
+
 private:
+    bool TraceFailed() const;
+    std::string tracePath_;
+    std::string traceOpenFailure_;
     MatchWatcher watcher_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<Commentary> commentary_;

@@ -1,5 +1,6 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,8 @@
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/FileWrite.h"
+#include "engine/core/SafeText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -39,15 +42,33 @@ public:
         Field("ev", ev);
     }
     ~Line() {
+        if (w_.ended_ || w_.Failed()) return;
         s_ += "}\n";
+        errno = 0;
         w_.out_ << s_;
         w_.out_.flush();
+        if (!w_.out_) {
+            w_.failure_ = eng::LastErrorText();
+            return;
+        }
         ++w_.lines_;
     }
     Line& Field(const char* key, std::string_view text) {
         Key(key);
         s_ += '"';
-        for (unsigned char c : text) {
+        for (size_t i = 0; i < text.size();) {
+            const size_t n = eng::Utf8CharLength(text, i);
+            if (n == 0) {
+                s_ += "\\ufffd";  // JSON holds characters, not stray bytes
+                ++i;
+                continue;
+            }
+            if (n > 1) {
+                s_.append(text, i, n);
+                i += n;
+                continue;
+            }
+            const auto c = static_cast<unsigned char>(text[i++]);
             switch (c) {
                 case '"': s_ += "\\\""; break;
                 case '\\': s_ += "\\\\"; break;
@@ -140,6 +161,12 @@ TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
     audioId_ = eng::Audio::Get().AddPlayListener([this](const eng::AudioPlay& p) {
         Line(*this, "sound").Field("name", p.clip).Field("source", p.source);
     });
+}
+
+void TraceWriter::End(std::string_view reason) {
+    if (ended_) return;
+    Line(*this, "end").Field("reason", reason);
+    ended_ = true;
 }
 
 TraceWriter::~TraceWriter() {

@@ -27,6 +27,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -74,7 +75,7 @@ void ReportFrame(const eng::GlRenderer& renderer) {
 
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
     RunFiles files;
-    if (int status = OpenRunFiles(options, out, err, files)) return status;
+    if (int status = OpenRunFiles(options, err, files)) return status;
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
@@ -115,7 +116,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         else
             input.SetSource(std::make_unique<eng::WindowInputSource>(*window));
         auto observers = std::make_unique<RunObservers>(options, files, out);
-        MatchWatcher& watcher = observers->Watcher();
 
         const eng::Vec2 fb = window->FramebufferSize();
         char line[128];
@@ -126,9 +126,13 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         if (options.autoplay) engine.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
 
         auto last = Clock::now();
-        for (;;) {
+        const char* stop = nullptr;
+        while (!stop) {
             window->PollEvents();
-            if (window->CloseRequested()) break;
+            if (window->CloseRequested()) {
+                stop = "window closed";
+                break;
+            }
             window->UpdateScreenSize();
             float dt = options.dt;
             if (!options.headless) {
@@ -147,18 +151,20 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 shot->taken = true;
                 const eng::Vec2 size = eng::Camera::ScreenSize();
                 ReportFrame(renderer);
-                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y))) {
-                    err << "duel: cannot save the screenshot " << shot->file.string() << "\n";
+                std::string why;
+                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y), why)) {
+                    err << "duel: cannot save the screenshot " << eng::OneLine(shot->file.string()) << ": " << why
+                        << "\n";
                     status = 1;
                 }
+                stop = "screenshot taken";
                 break;
             }
             window->SwapBuffers();
-            if (eng::Application::QuitRequested()) break;
-            if (options.duration && eng::Time::RealTime() >= *options.duration) break;
-            if (options.matches && watcher.MatchesEnded() >= *options.matches) break;
+            stop = observers->StopReason(options, options.duration);
         }
         if (!shot) ReportFrame(renderer);
+        if (const int traceStatus = observers->Finish(stop, err)) status = traceStatus;
         // Listeners go before the engine they listen to.
         observers.reset();
     }

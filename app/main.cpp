@@ -1,4 +1,5 @@
 // The duel: parse the command line, then play in a window or run headless.
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -19,6 +20,10 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that went away is a failed write, told as such, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.ok()) {

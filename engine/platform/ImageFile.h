@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -21,7 +22,8 @@ struct PixelImage {
 
 // Reads a PNG of any channel count as RGBA8. Empty and one log line when it cannot.
 std::optional<PixelImage> LoadPng(const std::filesystem::path& file);
-// Writes the image as an RGB PNG (alpha dropped) or RGBA; false and one log line on failure.
-bool SavePng(const std::filesystem::path& file, const PixelImage& image, bool keepAlpha = false);
+// Writes the image as an RGB PNG (alpha dropped) or RGBA. False on failure (a full disk too),
+// with the reason in `why`.
+bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string& why, bool keepAlpha = false);
 
 }  // namespace eng

@@ -27,13 +27,17 @@ std::optional<PixelImage> Screenshot::Read(int width, int height) {
     return img;
 }
 
-bool Screenshot::Save(const std::filesystem::path& file, int width, int height) {
-    auto img = Read(width, height);
-    if (!img) {
-        if (width <= 0 || height <= 0) Log::Error("screenshot " + file.string() + ": the window has no pixels");
+bool Screenshot::Save(const std::filesystem::path& file, int width, int height, std::string& why) {
+    if (width <= 0 || height <= 0) {
+        why = "the window has no pixels";
         return false;
     }
-    if (!SavePng(file, *img)) return false;
+    auto img = Read(width, height);
+    if (!img) {
+        why = "the frame could not be read";
+        return false;
+    }
+    if (!SavePng(file, *img, why)) return false;
     Log::Info("screenshot saved: " + file.string());
     return true;
 }

@@ -3,6 +3,7 @@
 // the same in a visible window and in an offscreen one.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/platform/ImageFile.h"
 
@@ -14,8 +15,8 @@ public:
     // as an image with its rows from the top down. Empty when the size is not positive or
     // the read fails (one log line).
     static std::optional<PixelImage> Read(int width, int height);
-    // Reads the framebuffer and writes it to `file`; false with one log line on failure.
-    static bool Save(const std::filesystem::path& file, int width, int height);
+    // Reads the framebuffer and writes it to `file`; false with the reason in `why` on failure.
+    static bool Save(const std::filesystem::path& file, int width, int height, std::string& why);
 };
 
 // A screenshot due at a time: Due() turns true at the first frame whose real time reaches it.

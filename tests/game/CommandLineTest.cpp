@@ -41,6 +41,11 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--dt", "0"}, "--dt"},
         {{"--dt", "abc"}, "--dt"},
         {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "1e-45"}, "--dt"},     // passes "above 0" and would never reach a duration
+        {{"--dt", "0.00009"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
+        {{"--duration", "1e39"}, "--duration"},  // finite as a double, infinite as a float
+        {{"--screenshot", "a.png", "--at", "1e39"}, "--at"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "12x"}, "--seed"},
         {{"--duration", "-5"}, "--duration"},
@@ -60,4 +65,34 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     }
+}
+
+TEST(CommandLineTest, StepLimitsAreInclusiveAndInTheUsage) {
+    for (const char* dt : {"0.0001", "1"}) {
+        auto r = ParseCommandLine({"--dt", dt});
+        EXPECT_TRUE(r.ok()) << dt << ": " << r.error;
+    }
+    EXPECT_NE(UsageText().find("0.0001"), std::string::npos);
+}
+
+TEST(CommandLineTest, ErrorsShowOutsideBytesEscapedOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* shows;
+    } cases[] = {
+        {{"--dt", "1\nrm -rf"}, "'1\\nrm -rf'"},
+        {{"--bogus\x1b[2J"}, "'--bogus\\x1b[2J'"},
+        {{"--seed", "\xff\xfe"}, "'\\xff\\xfe'"},
+        {{"--skill", "\xc2\x9b" "31m"}, "'\\u009b31m'"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.shows), std::string::npos) << r.error;
+        for (unsigned char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << r.error;
+    }
+    // A huge argument is cut, not echoed whole.
+    auto r = ParseCommandLine({"--" + std::string(5'000'000, 'k')});
+    ASSERT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 300u);
 }

@@ -49,6 +49,7 @@ bool IsPositiveWhole(const json& v) { return v.is_number_integer() && v > 0; }
 bool IsLevel(const json& v) { return v == "info" || v == "warning" || v == "error"; }
 bool IsResult(const json& v) { return v == "win" || v == "loss"; }
 bool IsDuration(const json& v) { return v.is_number() && v > 0; }
+bool IsReason(const json& v) { return v == "duration reached" || v == "matches reached" || v == "quit"; }
 
 const std::map<std::string, std::vector<std::pair<const char*, FieldCheck>>>& EventFields() {
     static const std::map<std::string, std::vector<std::pair<const char*, FieldCheck>>> fields = {
@@ -64,6 +65,7 @@ const std::map<std::string, std::vector<std::pair<const char*, FieldCheck>>>& Ev
         {"boss", {}},
         {"log", {{"level", IsLevel}, {"text", IsText}}},
         {"match", {{"result", IsResult}, {"duration", IsDuration}}},
+        {"end", {{"reason", IsReason}}},
     };
     return fields;
 }
@@ -90,6 +92,7 @@ std::vector<json> ParseTrace(const std::string& text, std::vector<std::string>& 
             problem("not an object");
             continue;
         }
+        if (!events.empty() && events.back()["ev"] == "end") problem("a line after the end");
         if (!j.contains("t") || !j["t"].is_number() || !j.contains("gt") || !j["gt"].is_number() ||
             !j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("ev") || !j["ev"].is_string()) {
             problem("lacks t, gt, frame or ev: " + line);
@@ -143,6 +146,8 @@ TEST_F(HeadlessRunTest, AutoplayedMatchesTraceEveryEventWithItsFields) {
     for (const auto& [kind, fields] : EventFields()) EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event";
 
     EXPECT_EQ(CountOf(events, "match"), 20);
+    EXPECT_EQ(events.back()["ev"], "end");
+    EXPECT_EQ(events.back()["reason"], "matches reached");
     EXPECT_GT(CountOf(events, "match", "result", "win"), 0);
     EXPECT_GT(CountOf(events, "match", "result", "loss"), 0);
     ASSERT_FALSE(events.empty());
@@ -172,6 +177,61 @@ TEST_F(HeadlessRunTest, SameCommandWritesTheSameTraceByteForByte) {
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "traces differ (" << a.size() << " and " << b.size() << " bytes)";
     EXPECT_NE(a, c);
+}
+
+// The trace's last line says why the run stopped, so a trace cut short reads as unfinished.
+TEST_F(HeadlessRunTest, TraceEndsWithTheReasonTheRunStopped) {
+    Write("quit.txt", "0.5 click btnStart\n3 tap Escape\n");  // Escape quits during a match
+    struct Case {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--duration 2", "duration reached"},
+        {"--autoplay --matches 1", "matches reached"},
+        {"--script quit.txt", "quit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(Run(std::string("--headless --seed 4 --trace t.jsonl ") + c.args).status, 0);
+        std::vector<std::string> problems;
+        const std::vector<json> events = ParseTrace(ReadFile(Path("t.jsonl")), problems);
+        EXPECT_TRUE(problems.empty()) << FirstLines(problems);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(CountOf(events, "end"), 1);
+        EXPECT_EQ(events.back()["ev"], "end");
+        EXPECT_EQ(events.back()["reason"], c.reason);
+    }
+}
+
+// A trace that cannot be written fails the run with one line naming the file and the reason;
+// an existing trace is kept until the run's own checks have passed.
+TEST_F(HeadlessRunTest, TraceWriteFailuresFailTheRun) {
+    if (fs::exists("/dev/full")) {
+        const RunResult r = Run("--headless --autoplay --matches 1 --seed 1 --trace /dev/full");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("duel: cannot write the trace file /dev/full: No space left on device\n"),
+                  std::string::npos)
+            << r.err;
+    }
+    // A reader that goes away: the run stops at once and says so.
+    const std::string piped = "cd '" + Path("").string() + "' && { timeout 60 '" DUEL_BINARY_DIR
+                              "/duel' --headless --autoplay --matches 1000 --seed 1 --trace - 2> err.txt; "
+                              "echo $? > rc.txt; } | head -c 1 > /dev/null";
+    ASSERT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_EQ(ReadFile(Path("rc.txt")), "1\n");
+    EXPECT_NE(ReadFile(Path("err.txt")).find("duel: cannot write the trace on standard output: Broken pipe\n"),
+              std::string::npos)
+        << ReadFile(Path("err.txt"));
+
+    Write("old.jsonl", "{\"ev\":\"kept\"}\n");
+    Write("bad.txt", "0.5 jump W\n");
+    EXPECT_EQ(Run("--headless --script bad.txt --trace old.jsonl").status, 2);
+    EXPECT_EQ(ReadFile(Path("old.jsonl")), "{\"ev\":\"kept\"}\n");
+    const RunResult unwritable = Run("--headless --duration 1 --trace no_such_folder/t.jsonl");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_TRUE(OneLine(unwritable.err)) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("no_such_folder/t.jsonl: No such file or directory"), std::string::npos)
+        << unwritable.err;
 }
 
 TEST_F(HeadlessRunTest, BadArgumentsExitTwoWithOneLineNamingTheArgument) {

@@ -173,4 +173,27 @@ TEST_F(ScreenshotTest, OffscreenFramesOfOneSeedAreTheSamePixels) {
     EXPECT_FALSE(a->rgba == c->rgba) << "the match did not move on in a second";
 }
 
+// A picture that does not reach the disk is a failure with its reason, never "saved".
+TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    eng::PixelImage img;
+    img.width = img.height = 4;
+    img.rgba.assign(4 * 4 * 4, 200);
+    std::string why;
+    EXPECT_FALSE(eng::SavePng("/dev/full", img, why));
+    EXPECT_NE(why.find("No space"), std::string::npos) << why;
+    ASSERT_TRUE(eng::SavePng(Path("ok.png"), img, why)) << why;
+    ASSERT_TRUE(eng::LoadPng(Path("ok.png")).has_value());
+
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult r = RunUnderXvfb("--headless --screenshot /dev/full --at 0.1 --seed 1");
+    if (r.err.find("Xvfb failed to start") != std::string::npos ||
+        r.err.find("screenshots need a display") != std::string::npos)
+        GTEST_SKIP() << "no display: " << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("duel: cannot save the screenshot /dev/full: No space left on device\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("screenshot saved"), std::string::npos) << r.err;
+}
+
 #endif
