@@ -6,18 +6,25 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
 
 namespace {
 
 constexpr const char* kFolder = "Config/MonsterData";
 
-// A record carries exactly id, behavior and interval; a missing field keeps its default.
+// A record carries exactly id, behavior and interval; a missing field keeps its default. A
+// number of the wrong kind or out of range refuses the record (the loader names the field).
 std::unique_ptr<MonsterData> ReadRecord(const nlohmann::json& j) {
     auto record = std::make_unique<MonsterData>();
-    record->id = j.value("id", 0);
-    if (auto it = j.find("behavior"); it != j.end()) record->behavior = it->get<std::vector<int32_t>>();
-    record->interval = j.value("interval", 0.0f);
+    record->id = eng::WholeField<int32_t>(j, "id", 0);
+    if (auto it = j.find("behavior"); it != j.end()) {
+        if (!it->is_array()) throw std::runtime_error("\"behavior\" must be an array of whole numbers");
+        record->behavior.reserve(it->size());
+        for (size_t i = 0; i < it->size(); ++i)
+            record->behavior.push_back(eng::WholeNumber<int32_t>((*it)[i], "behavior[" + std::to_string(i) + "]"));
+    }
+    record->interval = eng::FloatField(j, "interval", 0.0f);
     return record;
 }
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -24,20 +26,21 @@ constexpr PropertyName kProperties[] = {
 AnimProperty ParseProperty(const std::string& s) {
     for (const auto& p : kProperties)
         if (s == p.name) return p.property;
-    throw std::runtime_error("unknown property '" + s + "'");
+    throw std::runtime_error("unknown property " + Quoted(s));
 }
 
-AnimKey ParseKey(const nlohmann::json& k, AnimProperty property, const std::string& where) {
+// Throws with the reason; the caller says which curve.
+AnimKey ParseKey(const nlohmann::json& k, AnimProperty property) {
     AnimKey key;
-    key.time = k.at("time").get<float>();
-    if (key.time < 0) throw std::runtime_error(where + ": negative key time");
+    key.time = FloatNumber(k.at("time"), "time");
+    if (key.time < 0) throw std::runtime_error("negative key time");
     const nlohmann::json& v = k.at("value");
     const size_t width = static_cast<size_t>(AnimPropertyWidth(property));
     const bool colorWithoutAlpha = property == AnimProperty::Color && v.is_array() && v.size() == 3;
     if (!v.is_array() || (v.size() != width && !colorWithoutAlpha))
-        throw std::runtime_error(where + ": a value of " + AnimPropertyName(property) + " needs " +
+        throw std::runtime_error(std::string("a value of ") + AnimPropertyName(property) + " needs " +
                                  std::to_string(width) + " numbers");
-    for (size_t i = 0; i < v.size(); ++i) key.value[i] = v[i].get<float>();
+    for (size_t i = 0; i < v.size(); ++i) key.value[i] = FloatNumber(v[i], "value");
     if (colorWithoutAlpha) key.value[3] = 1;
     return key;
 }
@@ -87,18 +90,24 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j) 
             AnimCurve curve;
             curve.path = cj.value("path", std::string());
             curve.property = ParseProperty(cj.at("property").get<std::string>());
-            const std::string where = "curve " + std::to_string(c + 1) + " ('" + curve.path + "' " +
+            const std::string where = "curve " + std::to_string(c + 1) + " (" + Quoted(curve.path) + " " +
                                       AnimPropertyName(curve.property) + ")";
             const nlohmann::json& keys = cj.at("keys");
             if (!keys.is_array() || keys.empty()) throw std::runtime_error(where + ": needs at least one key");
-            for (const nlohmann::json& k : keys) curve.keys.push_back(ParseKey(k, curve.property, where));
+            for (const nlohmann::json& k : keys) {
+                try {
+                    curve.keys.push_back(ParseKey(k, curve.property));
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(where + ": " + e.what());
+                }
+            }
             std::stable_sort(curve.keys.begin(), curve.keys.end(),
                              [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
             lastKey = std::max(lastKey, curve.keys.back().time);
             clip->curves.push_back(std::move(curve));
         }
     }
-    clip->length = j.contains("length") ? j.at("length").get<float>() : lastKey;
+    clip->length = j.contains("length") ? FloatNumber(j.at("length"), "length") : lastKey;
     if (clip->length < 0) throw std::runtime_error("negative length");
     return clip;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -16,6 +17,7 @@ AnimationController::AnimationController(const AnimationController& other)
     : Behaviour(other),
       speed(other.speed),
       defaultState(other.defaultState),
+      controller_(other.controller_),
       states_(other.states_),
       clip_(other.clip_),
       current_(other.current_) {}
@@ -36,6 +38,16 @@ const AnimationController::State* AnimationController::FindState(std::string_vie
     for (const State& s : states_)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+bool AnimationController::SetController(std::string name) {
+    if (name.empty()) {
+        controller_.clear();
+        return true;
+    }
+    if (!LoadStates("Animations/Controllers/" + name + ".json")) return false;
+    controller_ = std::move(name);
+    return true;
 }
 
 bool AnimationController::LoadStates(std::string_view controllerFile) {
@@ -190,6 +202,13 @@ void AnimationController::WarnOnce(std::vector<std::string>& warned, std::string
     if (std::find(warned.begin(), warned.end(), what) != warned.end()) return;
     warned.emplace_back(what);
     Log::Warning(message);
+}
+
+void AnimationController::DeclareFields(FieldList<AnimationController>& f) {
+    f.Add("controller", &AnimationController::Controller, &AnimationController::SetController)
+        .Content(ContentKind::AnimationController);
+    f.Add("speed", &AnimationController::speed).Range(0, 10);
+    f.Add("defaultState", &AnimationController::defaultState);
 }
 
 }  // namespace eng

@@ -19,6 +19,9 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class AnimationClip;
 class Transform;
 
@@ -31,6 +34,8 @@ public:
 
 class AnimationController : public Behaviour<AnimationController> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<AnimationController>& f);
     AnimationController() = default;
     // A copy has the same states and plays the same state from its start; colour bindings
     // are not copied (their setters point at the original's objects).
@@ -42,6 +47,10 @@ public:
     // Adds or replaces a state.
     void AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
     bool HasState(std::string_view name) const;
+    // The controller by name: "Hero" reads Animations/Controllers/Hero.json with LoadStates.
+    // False (and the name kept empty) when it cannot be used.
+    bool SetController(std::string name);
+    const std::string& Controller() const { return controller_; }
     // Reads a controller file (see above). Logs and returns false when it cannot be used;
     // states with a missing clip are logged and left out.
     bool LoadStates(std::string_view controllerFile);
@@ -84,6 +93,7 @@ private:
     Transform* FindChild(std::string_view path) const;
     void WarnOnce(std::vector<std::string>& warned, std::string_view what, std::string_view message);
 
+    std::string controller_;  // the name SetController was given
     std::vector<State> states_;
     std::vector<ColorBinding> colorBindings_;
     std::vector<Binding> bindings_;  // one per curve of the current clip, reused across plays

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -170,6 +171,14 @@ void AudioSource::Rehome(AudioDevice& device) {
     };
     restart(main_, false);
     for (size_t i = 0; i < liveOneShots_; ++i) restart(oneShots_[i], true);
+}
+
+void AudioSource::DeclareFields(FieldList<AudioSource>& f) {
+    f.Add("clip", &AudioSource::clip);
+    f.Add("volume", &AudioSource::volume).Range(0, 1);
+    f.Add("pitch", &AudioSource::pitch).Range(0, 3);
+    f.Add("loop", &AudioSource::loop);
+    f.Add("playOnWake", &AudioSource::playOnWake);
 }
 
 }  // namespace eng

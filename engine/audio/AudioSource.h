@@ -10,11 +10,16 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class AudioClip;
 class Audio;
 
 class AudioSource : public Behaviour<AudioSource> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<AudioSource>& f);
     // Makes sure the engine's audio service exists before any frame needs it.
     AudioSource();
     // A copy has the same settings and clip, and plays nothing.

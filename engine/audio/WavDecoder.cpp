@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 
 namespace eng {
 
@@ -140,7 +141,7 @@ std::string ReadFormat(const Layout& l, Format& out) {
 
 void Fail(std::string_view source, const std::string& reason) {
     std::string line = "Cannot load sound ";
-    line.append(source);
+    line += OneLine(source, 400);
     line += ": ";
     line += reason;
     Log::Error(line);

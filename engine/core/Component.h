@@ -28,6 +28,8 @@ public:
     void SetEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
     bool ActiveAndEnabled() const;
+    // Destroyed and waiting for the end of the frame to be freed.
+    bool Destroyed() const { return destroyed_; }
 
     // Copies this component with all its fields (a clone of the owning tree calls it).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;

@@ -61,6 +61,19 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<SceneObject*> Scene::Templates() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : templates_)
+        if (!o->destroyed_ && !o->GetTransform().Parent()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::FindTemplate(std::string_view name) const {
+    for (auto& o : templates_)
+        if (!o->destroyed_ && !o->GetTransform().Parent() && o->Name() == name) return o.get();
+    return nullptr;
+}
+
 SceneObject& Scene::Clone(const SceneObject& source, Transform* parent) {
     return *static_cast<SceneObject*>(CloneTree(source, parent, nullptr, nullptr, &source));
 }

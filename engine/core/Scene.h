@@ -36,6 +36,9 @@ public:
     // in creation order, as a scene file would after its fields are read.
     bool Loading() const { return loading_; }
     void FinishLoading();
+    // Loading again (to read a scene file into a scene that already ran): what is added wakes
+    // at the next FinishLoading.
+    void BeginLoading() { loading_ = true; }
 
     // A new top-level (or child) scene object. A child of a template is part of that template.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -72,6 +75,11 @@ public:
     // Live scene objects in creation order (templates excluded).
     size_t ObjectCount() const { return objects_.size(); }
     SceneObject* ObjectAt(size_t i) const { return objects_[i]->destroyed_ ? nullptr : objects_[i].get(); }
+
+    // Template roots kept by this scene, in creation order (destroyed ones excluded).
+    std::vector<SceneObject*> Templates() const;
+    // The live template root of that name, or null.
+    SceneObject* FindTemplate(std::string_view name) const;
 
     // Edit mode: only components that run in edit mode take steps.
     void SetEditMode(bool on) { editMode_ = on; }

@@ -40,6 +40,12 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Adds a component made elsewhere (a scene file makes them by type name).
+    Component& AddComponent(std::unique_ptr<Component> c) {
+        Component& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
     // First component of type T (or derived from it), or null.
     template <class T>
     T* GetComponent() const {

@@ -2,10 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+
+#include "engine/core/Component.h"
 
 namespace eng {
 
@@ -35,6 +38,50 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
         for (const MethodInfo& m : t->methods)
             if (m.name == methodName) return &m;
     return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (size_t i = chain.size(); i-- > 0;)
+        for (const FieldInfo& f : chain[i]->fields) out.push_back(&f);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const std::vector<FieldValue>& TypeInfo::Defaults() const {
+    if (!defaultsMade_ && create) {
+        std::unique_ptr<Component> prototype = create();
+        for (const FieldInfo* f : AllFields()) defaults_.push_back(f->get(*prototype));
+        defaultsMade_ = true;
+    }
+    return defaults_;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::ComponentTypes() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [id, info] : Types())
+        if (info->create) out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return out;
+}
+
+std::unique_ptr<Component> TypeRegistry::Create(std::string_view typeName) {
+    const TypeInfo* t = FindName(typeName);
+    return t && t->create ? t->create() : nullptr;
 }
 
 TypeInfo& TypeRegistry::RegisterId(std::type_index id, std::string name) {

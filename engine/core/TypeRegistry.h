@@ -1,15 +1,22 @@
 #pragma once
-// A small registry of our own types: a readable name per registered type, its base, and its
-// methods (name, whether static, how to invoke it on an object with an argument array).
-// It serves the toolkit's method lookup and the inspector's command buttons.
+// A small registry of our own types: a readable name per registered type, its base, its
+// methods (name, whether static, how to invoke it on an object with an argument array) and,
+// for components, how to make one and its declared fields (the scene settings). It serves the
+// toolkit's method lookup, the scene files and the inspector.
 #include <any>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/FieldInfo.h"
+
 namespace eng {
+
+class Component;
 
 using Args = std::vector<std::any>;
 
@@ -27,10 +34,26 @@ struct TypeInfo {
     std::type_index id{typeid(void)};
     const TypeInfo* base = nullptr;
     std::vector<MethodInfo> methods;  // declared by this type, in registration order
+    std::deque<FieldInfo> fields;     // declared by this type, in declaration order (never moved)
+    // Makes a new component of this type with its defaults; empty for types that are not
+    // concrete components.
+    std::function<std::unique_ptr<Component>()> create;
 
     // This type's methods followed by those of its bases, nearest base first.
     std::vector<const MethodInfo*> AllMethods() const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    // The fields of the furthest base first, then each nearer one, then this type's own.
+    std::vector<const FieldInfo*> AllFields() const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // The value each of AllFields() has on a new component of this type (made once, on first
+    // use, inside the running engine). Only for types with `create`.
+    const std::vector<FieldValue>& Defaults() const;
+    // Whether this type is `other` or derives from it.
+    bool IsA(const TypeInfo& other) const;
+
+private:
+    mutable std::vector<FieldValue> defaults_;
+    mutable bool defaultsMade_ = false;
 };
 
 class TypeRegistry {
@@ -51,6 +74,11 @@ public:
     }
     static const TypeInfo* FindId(std::type_index id);
     static const TypeInfo* FindName(std::string_view name);
+    // Every registered type that can be made (a concrete component), sorted by name.
+    static std::vector<const TypeInfo*> ComponentTypes();
+    // A new component of the registered type of that name with its defaults, or null when no
+    // such component type is registered.
+    static std::unique_ptr<Component> Create(std::string_view typeName);
     // Readable name of a registered type, or the compiler's demangled name otherwise.
     static std::string NameOf(std::type_index id);
 
@@ -71,8 +99,10 @@ public:
     }
     static void CheckArgCount(const Args& args, size_t expected);
 
-private:
+    // Registers (or returns) the type with this identity; an empty name keeps the one it has.
     static TypeInfo& RegisterId(std::type_index id, std::string name);
+
+private:
     static void SetBaseId(std::type_index id, std::type_index base);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -152,6 +153,27 @@ void ParticleEffect::Simulate(float dt) {
             emitting_ = false;
         }
     }
+}
+
+void ParticleEffect::DeclareFields(FieldList<ParticleEffect>& f) {
+    f.Add("mode", &ParticleEffect::mode, {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}});
+    f.Add("count", &ParticleEffect::count).Range(0, 10000);
+    f.Add("duration", &ParticleEffect::duration).Range(0, 1000);
+    f.Add("loop", &ParticleEffect::loop);
+    f.Add("lifetime", &ParticleEffect::lifetime).Range(0, 1000);
+    f.Add("lifetimeJitter", &ParticleEffect::lifetimeJitter).Range(0, 1);
+    f.Add("startSpeed", &ParticleEffect::startSpeed);
+    f.Add("speedJitter", &ParticleEffect::speedJitter).Range(0, 1);
+    f.Add("direction", &ParticleEffect::direction).Range(-360, 360);
+    f.Add("spreadAngle", &ParticleEffect::spreadAngle).Range(0, 360);
+    f.Add("emitRadius", &ParticleEffect::emitRadius);
+    f.Add("gravity", &ParticleEffect::gravity);
+    f.Add("startColor", &ParticleEffect::startColor);
+    f.Add("endColor", &ParticleEffect::endColor);
+    f.Add("startSize", &ParticleEffect::startSize);
+    f.Add("endSize", &ParticleEffect::endSize);
+    f.Add("capacity", &ParticleEffect::capacity).Range(0, 100000);
+    f.Add("playOnWake", &ParticleEffect::playOnWake);
 }
 
 }  // namespace eng

@@ -13,6 +13,9 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 struct Particle {
     Vec3 position;  // world units
     Vec3 velocity;  // world units per second
@@ -26,6 +29,8 @@ enum class EmitMode { Burst, Stream };
 
 class ParticleEffect : public Behaviour<ParticleEffect> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<ParticleEffect>& f);
     ParticleEffect() = default;
     // A copy has the same settings and plays nothing.
     ParticleEffect(const ParticleEffect& other);

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WorldBox.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -23,6 +24,15 @@ void Collider::OnDisabled() {
 Bounds BoxCollider::Bounds() const {
     Vec3 half = size * 0.5f;
     return WorldBoxBounds(GetTransform(), center - half, center + half);
+}
+
+void Collider::DeclareFields(FieldList<Collider>& f) {
+    f.Add("isTrigger", &Collider::isTrigger);
+}
+
+void BoxCollider::DeclareFields(FieldList<BoxCollider>& f) {
+    f.Add("center", &BoxCollider::center);
+    f.Add("size", &BoxCollider::size);
 }
 
 }  // namespace eng

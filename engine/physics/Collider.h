@@ -7,10 +7,15 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Physics;
 
 class Collider : public Component {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Collider>& f);
     Collider() = default;
     Collider(const Collider& other);  // copies the fields; a copy registers on its own
     ~Collider() override;
@@ -32,6 +37,8 @@ private:
 // A box given in the object's local space; its world bounds hold the transformed box.
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<BoxCollider>& f);
     Vec3 center;           // local space
     Vec3 size{1, 1, 1};    // local space, full edge lengths
 

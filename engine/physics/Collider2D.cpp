@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/WorldBox.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -43,6 +44,19 @@ Bounds CircleCollider2D::Bounds() const {
 bool CircleCollider2D::OverlapPoint(Vec2 world) const {
     float r = WorldRadius();
     return (world - WorldCenter()).SqrLength() <= r * r + 1e-6f;
+}
+
+void Collider2D::DeclareFields(FieldList<Collider2D>& f) {
+    f.Add("offset", &Collider2D::offset);
+    f.Add("isTrigger", &Collider2D::isTrigger);
+}
+
+void BoxCollider2D::DeclareFields(FieldList<BoxCollider2D>& f) {
+    f.Add("size", &BoxCollider2D::size);
+}
+
+void CircleCollider2D::DeclareFields(FieldList<CircleCollider2D>& f) {
+    f.Add("radius", &CircleCollider2D::radius);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -61,6 +62,16 @@ Ray Camera::ScreenToWorldRay(Vec2 screen) const {
     Vec3 origin = ScreenToWorld({screen.x, screen.y, nearClipPlane});
     Vec3 dir = orthographic ? t.Forward() : (origin - t.Position()).Normalized();
     return {origin, dir};
+}
+
+void Camera::DeclareFields(FieldList<Camera>& f) {
+    f.Add("orthographic", &Camera::orthographic);
+    f.Add("orthographicSize", &Camera::orthographicSize).Range(0.01, 1000);
+    f.Add("fieldOfView", &Camera::fieldOfView).Range(1, 179);
+    f.Add("nearClipPlane", &Camera::nearClipPlane);
+    f.Add("farClipPlane", &Camera::farClipPlane);
+    f.Add("backgroundColor", &Camera::backgroundColor);
+    f.Add("depth", &Camera::depth);
 }
 
 }  // namespace eng

@@ -7,8 +7,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Camera : public Behaviour<Camera> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Camera>& f);
     static constexpr const char* kMainName = "Main Camera";
 
     bool orthographic = true;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -15,26 +18,30 @@ namespace {
 
 uint64_t PairKey(char32_t a, char32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
-// A number field of `j`; false when it is absent or not a number.
-bool ReadNumber(const nlohmann::json& j, const char* key, float& out) {
+// Bounds of the description's numbers: a picture no GPU would take, or metrics of millions of
+// font pixels, are a broken file, not a font.
+constexpr int kLargestPicture = 16384;
+constexpr float kLargestMetric = 65536;
+// Below one font pixel per line the text scale (font size / pixel height) runs away.
+constexpr float kSmallestPixelHeight = 1;
+
+const nlohmann::json& Required(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    out = it->get<float>();
-    return true;
+    if (it == j.end()) throw std::runtime_error(std::string("lacks \"") + key + "\"");
+    return *it;
 }
 
-bool ReadInt(const nlohmann::json& j, const char* key, int& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+float Metric(const nlohmann::json& j, const char* key) {
+    return FloatNumber(Required(j, key), key, -kLargestMetric, kLargestMetric);
 }
 
-bool ReadCodepoint(const nlohmann::json& j, char32_t& out) {
-    if (!j.is_number_unsigned() || j.get<uint64_t>() > 0x10FFFF) return false;
-    out = static_cast<char32_t>(j.get<uint32_t>());
-    return true;
+int Whole(const nlohmann::json& j, const char* key, int lo, int hi) { return WholeNumber<int>(Required(j, key), key, lo, hi); }
+
+char32_t Codepoint(const nlohmann::json& j, std::string_view field) {
+    return static_cast<char32_t>(WholeNumber<uint32_t>(j, field, 0, 0x10FFFF));
 }
+
+bool IsCodepoint(const nlohmann::json& j) { return j.is_number_unsigned() && j.get<uint64_t>() <= 0x10FFFF; }
 
 }  // namespace
 
@@ -43,8 +50,9 @@ FontAtlas::FontAtlas(FontAtlasDef def) : def_(std::move(def)) {
     index_.reserve(def_.glyphs.size());
     for (size_t i = 0; i < def_.glyphs.size(); ++i) {
         const FontGlyph& g = def_.glyphs[i];
-        assert(g.width >= 0 && g.height >= 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= std::max(def_.width, 0) &&
-               g.y + g.height <= std::max(def_.height, 0) && "a glyph lies outside the atlas picture");
+        assert(g.width >= 0 && g.height >= 0 && g.x >= 0 && g.y >= 0 &&
+               int64_t{g.x} + g.width <= std::max(def_.width, 0) && int64_t{g.y} + g.height <= std::max(def_.height, 0) &&
+               "a glyph lies outside the atlas picture");
         index_.emplace(g.codepoint, i);
     }
     for (const FontKerning& k : def_.kerning) kerning_[PairKey(k.first, k.second)] = k.amount;
@@ -84,55 +92,50 @@ std::optional<FontAtlasDef> FontAtlas::Parse(const nlohmann::json& doc, std::str
         return std::nullopt;
     }
     def.image = folder.empty() ? image->get<std::string>() : std::string(folder) + "/" + image->get<std::string>();
-    if (!ReadInt(doc, "width", def.width) || !ReadInt(doc, "height", def.height) || def.width <= 0 || def.height <= 0) {
-        error = "\"width\" and \"height\" must be positive whole numbers";
-        return std::nullopt;
-    }
-    if (!ReadNumber(doc, "pixelHeight", def.pixelHeight) || !(def.pixelHeight > 0)) {
-        error = "\"pixelHeight\" must be a positive number";
-        return std::nullopt;
-    }
-    if (!ReadNumber(doc, "ascent", def.ascent) || !ReadNumber(doc, "descent", def.descent)) {
-        error = "\"ascent\" and \"descent\" must be numbers";
-        return std::nullopt;
-    }
-    ReadNumber(doc, "lineGap", def.lineGap);
+    size_t glyph = SIZE_MAX;  // the glyph being read, for the error
+    try {
+        def.width = Whole(doc, "width", 1, kLargestPicture);
+        def.height = Whole(doc, "height", 1, kLargestPicture);
+        def.pixelHeight = FloatNumber(Required(doc, "pixelHeight"), "pixelHeight", kSmallestPixelHeight, kLargestMetric);
+        def.ascent = Metric(doc, "ascent");
+        def.descent = Metric(doc, "descent");
+        def.lineGap = FloatField(doc, "lineGap", 0, -kLargestMetric, kLargestMetric);
 
-    auto glyphs = doc.find("glyphs");
-    if (glyphs == doc.end() || !glyphs->is_array()) {
-        error = "\"glyphs\" must be an array";
+        auto glyphs = doc.find("glyphs");
+        if (glyphs == doc.end() || !glyphs->is_array()) throw std::runtime_error("\"glyphs\" must be an array");
+        def.glyphs.reserve(glyphs->size());
+        for (glyph = 0; glyph < glyphs->size(); ++glyph) {
+            const nlohmann::json& j = (*glyphs)[glyph];
+            if (!j.is_object()) throw std::runtime_error("is not an object");
+            FontGlyph g;
+            g.codepoint = Codepoint(Required(j, "cp"), "cp");
+            // Each part within the picture before the sum, so the sum cannot overflow.
+            g.x = Whole(j, "x", 0, def.width);
+            g.y = Whole(j, "y", 0, def.height);
+            g.width = Whole(j, "w", 0, def.width);
+            g.height = Whole(j, "h", 0, def.height);
+            g.left = Metric(j, "left");
+            g.top = Metric(j, "top");
+            g.advance = Metric(j, "advance");
+            if (g.x + g.width > def.width || g.y + g.height > def.height)
+                throw std::runtime_error("(U+" + std::to_string(static_cast<uint32_t>(g.codepoint)) +
+                                         ") lies outside the picture");
+            def.glyphs.push_back(g);
+        }
+        glyph = SIZE_MAX;
+    } catch (const std::exception& e) {
+        error = (glyph == SIZE_MAX ? "" : "glyph " + std::to_string(glyph) + " ") + e.what();
         return std::nullopt;
-    }
-    def.glyphs.reserve(glyphs->size());
-    for (size_t i = 0; i < glyphs->size(); ++i) {
-        const nlohmann::json& j = (*glyphs)[i];
-        FontGlyph g;
-        bool ok = j.is_object() && j.contains("cp") && ReadCodepoint(j["cp"], g.codepoint) && ReadInt(j, "x", g.x) &&
-                  ReadInt(j, "y", g.y) && ReadInt(j, "w", g.width) && ReadInt(j, "h", g.height) &&
-                  ReadNumber(j, "left", g.left) && ReadNumber(j, "top", g.top) && ReadNumber(j, "advance", g.advance);
-        if (!ok) {
-            error = "glyph " + std::to_string(i) + " lacks a field or has one of the wrong type";
-            return std::nullopt;
-        }
-        if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 || g.x + g.width > def.width || g.y + g.height > def.height) {
-            error = "glyph " + std::to_string(i) + " (U+" + std::to_string(static_cast<uint32_t>(g.codepoint)) +
-                    ") lies outside the picture";
-            return std::nullopt;
-        }
-        def.glyphs.push_back(g);
     }
     if (auto k = doc.find("kerning"); k != doc.end() && k->is_array())
         for (const nlohmann::json& j : *k) {
-            FontKerning pair;
-            if (j.is_array() && j.size() == 3 && ReadCodepoint(j[0], pair.first) && ReadCodepoint(j[1], pair.second) &&
-                j[2].is_number()) {
-                pair.amount = j[2].get<float>();
-                def.kerning.push_back(pair);
-            }
+            if (j.is_array() && j.size() == 3 && IsCodepoint(j[0]) && IsCodepoint(j[1]) && j[2].is_number() &&
+                std::fabs(j[2].get<double>()) <= kLargestMetric)
+                def.kerning.push_back({Codepoint(j[0], "kerning"), Codepoint(j[1], "kerning"), j[2].get<float>()});
         }
     if (auto m = doc.find("missing"); m != doc.end() && m->is_array())
         for (const nlohmann::json& j : *m)
-            if (char32_t cp = 0; ReadCodepoint(j, cp)) def.missing.push_back(cp);
+            if (IsCodepoint(j)) def.missing.push_back(Codepoint(j, "missing"));
     return def;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -17,6 +18,16 @@ bool Renderer::SetSortingLayerByName(std::string_view name) {
 int Renderer::SortingLayerIndex() const {
     int i = SortingLayers::IndexOf(sortingLayerName);
     return i >= 0 ? i : SortingLayers::IndexOf(SortingLayers::kDefault);
+}
+
+void Renderer::DeclareFields(FieldList<Renderer>& f) {
+    f.Add("material", &Renderer::material);
+    f.Add("sortingLayerName", &Renderer::sortingLayerName);
+    f.Add("sortingOrder", &Renderer::sortingOrder);
+    f.Add("shadowCastingMode", &Renderer::shadowCastingMode,
+          {{"Off", ShadowCasting::Off}, {"On", ShadowCasting::On}, {"TwoSided", ShadowCasting::TwoSided},
+           {"ShadowsOnly", ShadowCasting::ShadowsOnly}});
+    f.Add("receiveShadows", &Renderer::receiveShadows);
 }
 
 }  // namespace eng

@@ -11,10 +11,15 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 enum class ShadowCasting { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
 class Renderer : public Component {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Renderer>& f);
     std::shared_ptr<Material> material;          // null draws with the default sprite material
     std::string sortingLayerName = "Default";    // a name of the SortingLayers table
     int sortingOrder = 0;                        // order inside the layer; higher draws later

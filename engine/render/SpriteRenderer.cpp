@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -32,5 +33,12 @@ Bounds SpriteRenderer::Bounds() const {
 }
 
 bool SpriteRenderer::Visible() const { return Enabled() && sprite != nullptr; }
+
+void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& f) {
+    f.Add("sprite", &SpriteRenderer::sprite);
+    f.Add("color", &SpriteRenderer::color);
+    f.Add("flipX", &SpriteRenderer::flipX);
+    f.Add("flipY", &SpriteRenderer::flipY);
+}
 
 }  // namespace eng

@@ -9,8 +9,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<SpriteRenderer>& f);
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::White();  // tint; fades change its alpha
     bool flipX = false;            // mirrors the quad about the local y axis

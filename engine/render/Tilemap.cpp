@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/WorldBox.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -97,6 +99,47 @@ Bounds Tilemap::WorldBounds() const {
     BoundsInt b = CellBounds();
     Vec3i far{b.position.x + b.size.x, b.position.y + b.size.y, b.position.z + b.size.z};
     return WorldBoxBounds(GetTransform(), CellToLocal(b.position), CellToLocal(far));
+}
+
+std::vector<std::string> Tilemap::TileLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(tiles_.size());
+    ForEachTile([&](Vec3i c, const Tile& t) {
+        std::string line = std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z) + " " + t.name;
+        if (t.sprite) line += " " + t.sprite->Name();
+        lines.push_back(std::move(line));
+    });
+    return lines;
+}
+
+bool Tilemap::SetTileLines(std::vector<std::string> lines) {
+    struct Parsed {
+        Vec3i cell;
+        std::string name;
+        std::shared_ptr<const Sprite> sprite;
+    };
+    std::vector<Parsed> parsed;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        Parsed p;
+        std::string sprite, extra;
+        if (!(in >> p.cell.x >> p.cell.y >> p.cell.z >> p.name)) return false;
+        if (in >> sprite) {
+            p.sprite = ContentLibrary<Sprite>::Find(sprite);
+            if (!p.sprite || (in >> extra)) return false;
+        }
+        parsed.push_back(std::move(p));
+    }
+    ClearAllTiles();
+    for (Parsed& p : parsed) SetTile(p.cell, std::move(p.name), std::move(p.sprite));
+    return true;
+}
+
+void Tilemap::DeclareFields(FieldList<Tilemap>& f) {
+    f.Add("cellSize", &Tilemap::cellSize);
+    f.Add("orientation", &Tilemap::orientation, {{"XY", Orientation::XY}, {"XZ", Orientation::XZ}});
+    f.Add("color", &Tilemap::color);
+    f.Add("tiles", &Tilemap::TileLines, &Tilemap::SetTileLines);
 }
 
 }  // namespace eng

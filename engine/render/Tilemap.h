@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <tuple>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,9 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 struct Tile {
     std::string name;
     std::shared_ptr<const Sprite> sprite;  // may be null for a tile used only as data
@@ -21,6 +25,8 @@ struct Tile {
 
 class Tilemap : public Behaviour<Tilemap> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Tilemap>& f);
     enum class Orientation { XY, XZ };
 
     Vec3 cellSize{1, 1, 0};  // world units along the cell x, y and z axes (before the transform)
@@ -31,6 +37,12 @@ public:
     void SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite = nullptr);
     void ClearTile(Vec3i cell);
     void ClearAllTiles();
+    // Every tile as one line "x y z tileName [spriteName]", in drawing order: how the scene
+    // files keep the painted cells.
+    std::vector<std::string> TileLines() const;
+    // Replaces every tile with the lines' tiles. False (and nothing changed) when a line is
+    // malformed or names a sprite that does not exist.
+    bool SetTileLines(std::vector<std::string> lines);
     bool HasTile(Vec3i cell) const { return tiles_.count(Key(cell)) != 0; }
     // The tile at a cell, or null. Valid until the tile map changes.
     const Tile* GetTile(Vec3i cell) const;

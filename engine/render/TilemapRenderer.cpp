@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Tilemap.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -16,5 +17,7 @@ bool TilemapRenderer::Visible() const {
     Tilemap* map = GetTilemap();
     return Enabled() && map && map->TileCount() > 0;
 }
+
+void TilemapRenderer::DeclareFields(FieldList<TilemapRenderer>&) {}
 
 }  // namespace eng

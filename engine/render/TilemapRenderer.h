@@ -4,10 +4,15 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Tilemap;
 
 class TilemapRenderer : public Behaviour<TilemapRenderer, Renderer> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<TilemapRenderer>& f);
     // The tile map it draws (the one on its object), or null.
     Tilemap* GetTilemap() const;
     // World-space box around the cells in use.

@@ -11,6 +11,7 @@
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 
 namespace eng {
 
@@ -81,18 +82,18 @@ fs::path Resources::FindFile(std::string_view relative) {
 std::optional<std::string> Resources::ReadText(const fs::path& path) {
     fs::path file = path.is_absolute() ? path : FindFile(path.generic_string());
     if (file.empty()) {
-        Log::Error("File not found in the resource folders: " + path.generic_string());
+        Log::Error("File not found in the resource folders: " + OneLine(path.generic_string(), 400));
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error("Cannot open file: " + file.generic_string());
+        Log::Error("Cannot open file: " + OneLine(file.generic_string(), 400));
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        Log::Error("Cannot read file: " + file.generic_string());
+        Log::Error("Cannot read file: " + OneLine(file.generic_string(), 400));
         return std::nullopt;
     }
     return std::move(text).str();
@@ -177,13 +178,14 @@ const Resources::ErasedReader* Resources::RegisteredReader(std::type_index type)
 std::vector<std::shared_ptr<void>> Resources::LoadFileErased(std::type_index type, const fs::path& file,
                                                              const ErasedReader& reader) {
     fs::path resolved = file.is_absolute() ? file : FindFile(file.generic_string());
-    std::string shown = (resolved.empty() ? file : resolved).generic_string();
+    const std::string path = (resolved.empty() ? file : resolved).generic_string();
+    const std::string shown = OneLine(path, 400);
     if (!reader) {
         Log::Error("Cannot load " + shown + ": no reader for record type " + type.name());
         return {};
     }
     auto& cache = TheStore().records;
-    RecordKey key{type, shown};
+    RecordKey key{type, path};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     std::optional<std::string> text = ReadText(resolved.empty() ? file : resolved);
@@ -202,16 +204,17 @@ std::vector<std::shared_ptr<void>> Resources::LoadFileErased(std::type_index typ
         const nlohmann::json& j = many ? (*doc)[i] : *doc;
         std::string where = many ? "Cannot load " + shown + ": record " + std::to_string(i + 1) : "Cannot load " + shown;
         std::shared_ptr<void> record;
+        // A bad record is told and skipped; the good ones of the same file stay.
         try {
             if (!j.is_object()) throw std::runtime_error("a record must be a JSON object");
             record = reader(j);
         } catch (const std::exception& e) {
             Log::Error(where + ": " + e.what());
-            return {};
+            continue;
         }
         if (!record) {
             Log::Error(where + ": the record could not be built");
-            return {};
+            continue;
         }
         records.push_back(std::move(record));
     }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiPointer.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -20,6 +21,11 @@ bool Button::Click() {
 void Button::Wake() {
     // Pointer clicks need the pointer service; a scene with buttons always has one.
     if (Engine::Exists()) Engine::Current().Get<UiPointer>();
+}
+
+void Button::DeclareFields(FieldList<Button>& f) {
+    f.Add("interactable", &Button::interactable);
+    f.Add("raycastTarget", &Button::raycastTarget);
 }
 
 }  // namespace eng

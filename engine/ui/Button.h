@@ -9,8 +9,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Button : public Behaviour<Button> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Button>& f);
     UiEvent onClick;
     bool interactable = true;
     // Whether the pointer test sees it (it usually also has an Image that is seen).

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -30,6 +31,12 @@ Canvas* Canvas::Of(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
         if (Canvas* c = t->Owner().GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void Canvas::DeclareFields(FieldList<Canvas>& f) {
+    f.Add("referenceResolution", &Canvas::referenceResolution);
+    f.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Range(0, 1);
+    f.Add("sortOrder", &Canvas::sortOrder);
 }
 
 }  // namespace eng

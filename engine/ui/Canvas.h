@@ -7,8 +7,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Canvas : public Behaviour<Canvas> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Canvas>& f);
     Vec2 referenceResolution{1920, 1080};
     // 0 scales by the width ratio, 1 by the height ratio, values between blend the two
     // logarithmically (0.5 keeps the area ratio fair on screens of another shape).

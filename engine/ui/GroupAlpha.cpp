@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -46,6 +47,12 @@ bool GroupAlpha::BlocksRaycasts(const SceneObject& object) {
     bool yes = true;
     ForEachGroup(object, [&](const GroupAlpha& g) { return yes = g.blocksRaycasts; });
     return yes;
+}
+
+void GroupAlpha::DeclareFields(FieldList<GroupAlpha>& f) {
+    f.Add("alpha", &GroupAlpha::Alpha, &GroupAlpha::SetAlpha).Range(0, 1);
+    f.Add("interactable", &GroupAlpha::interactable);
+    f.Add("blocksRaycasts", &GroupAlpha::blocksRaycasts);
 }
 
 }  // namespace eng

@@ -6,8 +6,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class GroupAlpha : public Behaviour<GroupAlpha> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<GroupAlpha>& f);
     // Whether buttons in the subtree take clicks.
     bool interactable = true;
     // Whether the subtree is seen by the pointer test (UiPointer).

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiRect.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -24,6 +25,13 @@ Color Image::DrawColor() const {
     Color c = color;
     if (HasOwner()) c.a *= GroupAlpha::EffectiveAlpha(Owner());
     return c;
+}
+
+void Image::DeclareFields(FieldList<Image>& f) {
+    f.Add("color", &Image::color);
+    f.Add("sprite", &Image::sprite);
+    f.Add("fillAmount", &Image::fillAmount).Range(0, 1);
+    f.Add("raycastTarget", &Image::raycastTarget);
 }
 
 }  // namespace eng

@@ -8,8 +8,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Image : public Behaviour<Image> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Image>& f);
     Color color = Color::White();
     // The sprite to draw, by name (empty: a plain rectangle of `color`).
     std::string sprite;

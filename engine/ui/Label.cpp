@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -34,5 +35,18 @@ bool Label::Visible() const {
 }
 
 float Label::GroupAlphaFactor() const { return HasOwner() ? GroupAlpha::EffectiveAlpha(Owner()) : 1.0f; }
+
+void Label::DeclareFields(FieldList<Label>& f) {
+    f.Add("text", &Label::Text, &Label::SetText);
+    f.Add("color", &Label::color);
+    f.Add("fontSize", &Label::fontSize).Range(1, 1000);
+    f.Add("alignment", &Label::alignment,
+          {{"UpperLeft", TextAlign::UpperLeft}, {"UpperCenter", TextAlign::UpperCenter}, {"UpperRight", TextAlign::UpperRight},
+           {"MiddleLeft", TextAlign::MiddleLeft}, {"MiddleCenter", TextAlign::MiddleCenter},
+           {"MiddleRight", TextAlign::MiddleRight}, {"LowerLeft", TextAlign::LowerLeft},
+           {"LowerCenter", TextAlign::LowerCenter}, {"LowerRight", TextAlign::LowerRight}});
+    f.Add("font", &Label::font);
+    f.Add("raycastTarget", &Label::raycastTarget);
+}
 
 }  // namespace eng

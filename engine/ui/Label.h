@@ -14,8 +14,13 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Label : public Behaviour<Label> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<Label>& f);
     // Colour of untagged text; its alpha also fades tagged text.
     Color color = Color::White();
     // Height of a line: canvas units on a canvas; in the world, hundredths of a world unit.

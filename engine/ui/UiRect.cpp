@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
@@ -86,5 +87,13 @@ Rect UiRect::LocalRect() const {
 }
 
 bool UiRect::OnCanvas() const { return HasOwner() && Canvas::Of(Owner()) != nullptr; }
+
+void UiRect::DeclareFields(FieldList<UiRect>& f) {
+    f.Add("anchorMin", &UiRect::anchorMin);
+    f.Add("anchorMax", &UiRect::anchorMax);
+    f.Add("pivot", &UiRect::pivot);
+    f.Add("anchoredPosition", &UiRect::anchoredPosition);
+    f.Add("size", &UiRect::size);
+}
 
 }  // namespace eng

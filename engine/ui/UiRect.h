@@ -15,10 +15,15 @@
 
 namespace eng {
 
+template <class T>
+class FieldList;
+
 class Canvas;
 
 class UiRect : public Behaviour<UiRect> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(FieldList<UiRect>& f);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -200,10 +200,20 @@ TEST(AnimationClipJson, BadClipsSayWhatIsWrong) {
         {"short value", R"({"name": "a", "curves": [{"path": "", "property": "localScale", "keys": [{"time": 0, "value": [1, 1]}]}]})"},
         {"text time", R"({"name": "a", "curves": [{"path": "", "property": "localScale", "keys": [{"time": "0", "value": [1, 1, 1]}]}]})"},
         {"negative length", R"({"name": "a", "length": -1})"},
+        {"length past a float", R"({"name": "a", "length": 1e39})"},
+        {"time past a float", R"({"name": "a", "curves": [{"path": "", "property": "localScale", "keys": [{"time": 1e39, "value": [1, 1, 1]}]}]})"},
+        {"value past a float", R"({"name": "a", "curves": [{"path": "", "property": "localScale", "keys": [{"time": 0, "value": [1, -1e300, 1]}]}]})"},
+        {"value as true", R"({"name": "a", "curves": [{"path": "", "property": "localScale", "keys": [{"time": 0, "value": [1, true, 1]}]}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_ANY_THROW(AnimationClip::FromJson(nlohmann::json::parse(c.json)));
+    }
+    try {
+        AnimationClip::FromJson(nlohmann::json::parse(
+            R"({"name": "a", "curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, true, 1]}]}]})"));
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "curve 1 ('Arm' localScale): \"value\": true is not a number");
     }
 
     // Keys are sorted by time, the length defaults to the last key, and three-value colours are opaque.

@@ -169,6 +169,15 @@ TEST(FontAtlasParse, RejectsMalformedDescriptions) {
         {"glyph past the right edge", [](nlohmann::json& j) { j["glyphs"][0]["x"] = 60; }},
         {"glyph past the bottom", [](nlohmann::json& j) { j["glyphs"][0]["y"] = 20; }},
         {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); }},
+        // x + w overflows an int and would pass the bounds check
+        {"glyph far past the right edge", [](nlohmann::json& j) { j["glyphs"][0]["x"] = 2147483647; j["glyphs"][0]["w"] = 1; }},
+        {"glyph width past an int", [](nlohmann::json& j) { j["glyphs"][0]["w"] = 4294967306; }},
+        {"glyph position not whole", [](nlohmann::json& j) { j["glyphs"][0]["y"] = 1.5; }},
+        {"glyph size as true", [](nlohmann::json& j) { j["glyphs"][0]["h"] = true; }},
+        {"pixel height of almost nothing", [](nlohmann::json& j) { j["pixelHeight"] = 1e-45; }},
+        {"ascent past a float", [](nlohmann::json& j) { j["ascent"] = 1e39; }},
+        {"advance of a million pixels", [](nlohmann::json& j) { j["glyphs"][0]["advance"] = 1e6; }},
+        {"picture wider than any GPU takes", [](nlohmann::json& j) { j["width"] = 1000000; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +187,19 @@ TEST(FontAtlasParse, RejectsMalformedDescriptions) {
         EXPECT_FALSE(FontAtlas::Parse(j, "", error));
         EXPECT_FALSE(error.empty());
     }
+    // The reason names the glyph and the field.
+    nlohmann::json j = SmallJson();
+    j["glyphs"][0]["x"] = 2147483647;
+    std::string error;
+    EXPECT_FALSE(FontAtlas::Parse(j, "", error));
+    EXPECT_EQ(error, "glyph 0 \"x\": 2147483647 is out of range (0 to 64)");
+    // A glyph exactly filling the picture is fine, and so is one pixel of height per line.
+    j = SmallJson();
+    j["glyphs"][0]["x"] = 0;
+    j["glyphs"][0]["w"] = 64;
+    j["glyphs"][0]["h"] = 32;
+    j["pixelHeight"] = 1;
+    EXPECT_TRUE(FontAtlas::Parse(j, "", error)) << error;
 }
 
 TEST(FontAtlasLoad, MissingOrBrokenFilesLogOneLineAndGiveNothing) {

@@ -126,9 +126,11 @@ TEST_F(TempRoots, EachMalformedFileIsLoggedOnceWithItsPathAndSkipped) {
 
     LogCapture log;
     auto records = Resources::LoadAllRecords<TestRecord>("Config/MonsterData");
-    ASSERT_EQ(records.size(), 2u);
+    // The good record of the array file with a bad one stays.
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0]->id, 1);
-    EXPECT_EQ(records[1]->id, 2);
+    EXPECT_EQ(records[1]->id, 5);
+    EXPECT_EQ(records[2]->id, 2);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), static_cast<int>(std::size(bad)));
     for (size_t i = 0; i < std::size(bad); ++i) {
         SCOPED_TRACE(bad[i].file);

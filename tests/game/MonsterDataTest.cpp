@@ -130,6 +130,45 @@ TEST_F(MonsterDataTest, DuplicateIdsFail) {
     EXPECT_EQ(MonsterData::GetCfg(5)->behavior, (std::vector<int32_t>{1}));
 }
 
+// A number that does not fit its field refuses its record with one line naming the file, the
+// record and the field; the good record beside it in the same file still loads.
+TEST_F(MonsterDataTest, NumbersOutOfRangeNotWholeOrOfTheWrongKindRefuseTheirRecord) {
+    struct Case {
+        const char* bad;    // the second record of the file
+        const char* field;  // named in the error
+    } cases[] = {
+        {R"({"id": 4294967310})", "\"id\": 4294967310 is out of range"},
+        {R"({"id": -2147483649})", "\"id\": -2147483649 is out of range"},
+        {R"({"id": true})", "\"id\": true is not a number"},
+        {R"({"id": 13.9})", "\"id\": 13.9 is not a whole number"},
+        {R"({"id": 9, "behavior": [1, 1e20]})", "\"behavior[1]\": 1e+20 is out of range"},
+        {R"({"id": 9, "behavior": [1, 2.5]})", "\"behavior[1]\": 2.5 is not a whole number"},
+        {R"({"id": 9, "behavior": 3})", "\"behavior\" must be an array"},
+        {R"({"id": 9, "interval": 1e39})", "\"interval\": 1e+39 is out of range"},
+        {R"({"id": 9, "interval": "fast"})", "\"interval\": \"fast\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        Write("m.json", std::string(R"([{"id": 1, "behavior": [2, 3.0]}, )") + c.bad + "]");
+        eng::Resources::UnloadAll();
+        eng::LogCapture log;
+        const MonsterData::Table table = MonsterData::LoadCfg();
+        ASSERT_EQ(table.size(), 1u);
+        ASSERT_EQ(table.count(1), 1u);
+        EXPECT_EQ(table.at(1)->behavior, (std::vector<int32_t>{2, 3}));
+        ASSERT_EQ(log.CountLevel(eng::LogLevel::Error), 1);
+        const std::string& line = log.Entries().back().text;
+        EXPECT_NE(line.find("m.json: record 2: "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.field), std::string::npos) << line;
+    }
+    // The bounds themselves are fine.
+    Write("m.json", R"([{"id": 2147483647, "behavior": [-2147483648]}, {"id": -2147483648}])");
+    eng::Resources::UnloadAll();
+    const MonsterData::Table table = MonsterData::LoadCfg();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(2147483647)->behavior, (std::vector<int32_t>{-2147483647 - 1}));
+}
+
 // An empty folder gives an empty table; every non-zero lookup warns.
 TEST_F(MonsterDataTest, EmptyFolder) {
     eng::LogCapture log;

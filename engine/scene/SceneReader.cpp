@@ -1,0 +1,464 @@
+// Loading scenes and templates (the format is described in SceneFile.h). Everything is checked
+// before an object is made where it can be (shape, kinds, ids, parents); what only building can
+// tell (content, templates) undoes the objects already made.
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneFile.h"
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Where an error is: the parts of its one line.
+struct Place {
+    std::string object;     // "object \"Hero\" (id 12)"
+    std::string component;  // "component Hero"
+    std::string field;      // "field maxHealth"
+    std::string pointer;    // "/objects/11/components/0/fields/maxHealth"
+};
+
+struct LoadError {
+    std::string line;
+};
+
+[[noreturn]] void Throw(std::string_view file, const Place& at, const std::string& reason) {
+    std::string line(file);
+    for (const std::string* part : {&at.object, &at.component, &at.field})
+        if (!part->empty()) line += ": " + *part;
+    line += ": " + reason;
+    if (!at.pointer.empty()) line += " (at " + at.pointer + ")";
+    throw LoadError{line};
+}
+
+struct ComponentEntry {
+    const Json* json = nullptr;
+    const TypeInfo* type = nullptr;
+    int64_t id = 0;
+    Place at;
+    Component* made = nullptr;
+};
+
+struct ObjectEntry {
+    const Json* json = nullptr;
+    int64_t id = 0;
+    int64_t parent = 0;  // 0: none
+    int64_t sibling = 0;
+    Place at;
+    std::vector<ComponentEntry> components;
+    SceneObject* made = nullptr;
+};
+
+bool IsNumberArray(const Json& v, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (const Json& e : v)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+class Reader {
+public:
+    Reader(Scene& scene, std::string_view file, bool isTemplate, std::string_view templateName)
+        : scene_(scene), file_(file), isTemplate_(isTemplate), templateName_(templateName) {}
+
+    // Returns the template root (templates) or null (scenes); throws LoadError.
+    SceneObject* Read(std::string_view text) {
+        Json root;
+        try {
+            root = Json::parse(text.begin(), text.end());
+        } catch (const Json::parse_error& e) {
+            std::string what = e.what();
+            if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+            Throw(file_, {}, "not valid JSON: " + what);
+        }
+        Check(root);
+        try {
+            return Build();
+        } catch (...) {
+            Undo();
+            throw;
+        }
+    }
+
+private:
+    // --- checks, before anything is made ---
+    void Check(const Json& root) {
+        if (!root.is_object()) Throw(file_, {}, "expected an object at the top");
+        for (auto it = root.begin(); it != root.end(); ++it)
+            if (it.key() != "format" && it.key() != "kind" && it.key() != "objects")
+                Throw(file_, {"", "", "", "/" + it.key()}, "unknown key \"" + it.key() + "\"");
+        const auto format = root.find("format");
+        if (format == root.end() || !format->is_number_integer())
+            Throw(file_, {"", "", "", "/format"}, "the format version is missing");
+        if (*format != kSceneFormatVersion)
+            Throw(file_, {"", "", "", "/format"},
+                  "format version " + format->dump() + " is not the one this game reads (" +
+                      std::to_string(kSceneFormatVersion) + ")");
+        const char* wantKind = isTemplate_ ? "template" : "scene";
+        const auto kind = root.find("kind");
+        if (kind == root.end() || *kind != wantKind)
+            Throw(file_, {"", "", "", "/kind"}, std::string("expected \"kind\": \"") + wantKind + "\"");
+        const auto objects = root.find("objects");
+        if (objects == root.end() || !objects->is_array()) Throw(file_, {"", "", "", "/objects"}, "expected a list of objects");
+        for (size_t i = 0; i < objects->size(); ++i) CheckObject((*objects)[i], "/objects/" + std::to_string(i));
+        CheckParents();
+        for (ObjectEntry& o : objects_)
+            for (ComponentEntry& c : o.components) CheckFields(c);
+    }
+
+    void TakeId(int64_t id, const Place& at) {
+        if (!idsSeen_.insert(id).second) Throw(file_, at, "id " + std::to_string(id) + " is used twice");
+    }
+
+    void CheckObject(const Json& j, const std::string& pointer) {
+        ObjectEntry o;
+        o.json = &j;
+        o.at.pointer = pointer;
+        if (!j.is_object()) Throw(file_, o.at, "expected an object");
+        const auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) Throw(file_, {"", "", "", pointer + "/name"}, "an object needs a name");
+        const auto id = j.find("id");
+        o.at.object = "object " + name->dump();
+        if (id == j.end() || !id->is_number_integer() || *id <= 0)
+            Throw(file_, {o.at.object, "", "", pointer + "/id"}, "an object needs a positive integer id");
+        o.id = *id;
+        o.at.object += " (id " + std::to_string(o.id) + ")";
+        TakeId(o.id, o.at);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            Place at = o.at;
+            at.pointer = pointer + "/" + key;
+            const Json& v = it.value();
+            if (key == "id" || key == "name") continue;
+            if (key == "active") {
+                if (!v.is_boolean()) Throw(file_, at, "\"active\" must be true or false");
+            } else if (key == "layer") {
+                if (!v.is_number_integer() || v < 0 || v > 31) Throw(file_, at, "\"layer\" must be an integer 0..31");
+            } else if (key == "parent" || key == "sibling") {
+                if (!v.is_number_integer() || v < 0) Throw(file_, at, "\"" + key + "\" must be a whole number");
+                (key == "parent" ? o.parent : o.sibling) = v;
+            } else if (key == "position" || key == "scale") {
+                if (!IsNumberArray(v, 3)) Throw(file_, at, "\"" + key + "\" must be [x, y, z]");
+            } else if (key == "rotation") {
+                if (!IsNumberArray(v, 4)) Throw(file_, at, "\"rotation\" must be a quaternion [x, y, z, w]");
+            } else if (key == "components") {
+                if (!v.is_array()) Throw(file_, at, "\"components\" must be a list");
+                for (size_t i = 0; i < v.size(); ++i) CheckComponent(o, v[i], at.pointer + "/" + std::to_string(i));
+            } else {
+                Throw(file_, at, "unknown key \"" + key + "\"");
+            }
+        }
+        objects_.push_back(std::move(o));
+    }
+
+    void CheckComponent(ObjectEntry& o, const Json& j, const std::string& pointer) {
+        ComponentEntry c;
+        c.json = &j;
+        c.at = o.at;
+        c.at.pointer = pointer;
+        if (!j.is_object()) Throw(file_, c.at, "expected a component object");
+        const auto type = j.find("type");
+        if (type == j.end() || !type->is_string()) Throw(file_, {o.at.object, "", "", pointer + "/type"}, "a component needs a type");
+        c.at.component = "component " + type->get<std::string>();
+        c.type = TypeRegistry::FindName(type->get<std::string>());
+        if (!c.type || !c.type->create)
+            Throw(file_, {o.at.object, "", "", pointer + "/type"}, "unknown component type \"" + type->get<std::string>() + "\"");
+        const auto id = j.find("id");
+        if (id == j.end() || !id->is_number_integer() || *id <= 0)
+            Throw(file_, {o.at.object, c.at.component, "", pointer + "/id"}, "a component needs a positive integer id");
+        c.id = *id;
+        TakeId(c.id, c.at);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            Place at = c.at;
+            at.pointer = pointer + "/" + key;
+            if (key == "type" || key == "id") continue;
+            if (key == "enabled") {
+                if (!it.value().is_boolean()) Throw(file_, at, "\"enabled\" must be true or false");
+            } else if (key == "fields") {
+                if (!it.value().is_object()) Throw(file_, at, "\"fields\" must be an object");
+            } else {
+                Throw(file_, at, "unknown key \"" + key + "\"");
+            }
+        }
+        o.components.push_back(std::move(c));
+    }
+
+    const ObjectEntry* FindObjectEntry(int64_t id) const {
+        for (const ObjectEntry& o : objects_)
+            if (o.id == id) return &o;
+        return nullptr;
+    }
+
+    void CheckParents() {
+        if (isTemplate_) {
+            if (objects_.empty()) Throw(file_, {"", "", "", "/objects"}, "a template needs a root object");
+            if (objects_[0].parent != 0) Throw(file_, objects_[0].at, "the template's root (its first object) has a parent");
+        }
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            const ObjectEntry& o = objects_[i];
+            Place at = o.at;
+            at.pointer += "/parent";
+            if (o.parent == 0) {
+                if (isTemplate_ && i > 0) Throw(file_, o.at, "a template has one root: this object needs a parent");
+                continue;
+            }
+            if (!FindObjectEntry(o.parent)) Throw(file_, at, "parent id " + std::to_string(o.parent) + " names no object");
+            // Walking up must reach a root within as many steps as there are objects.
+            const ObjectEntry* p = &o;
+            for (size_t steps = 0; p->parent != 0; ++steps) {
+                if (steps > objects_.size()) Throw(file_, at, "a cycle of parents");
+                p = FindObjectEntry(p->parent);
+            }
+        }
+    }
+
+    // The value's shape against the field's kind; references and content are checked when built.
+    void CheckFields(const ComponentEntry& c) {
+        const auto fields = c.json->find("fields");
+        if (fields == c.json->end()) return;
+        for (auto it = fields->begin(); it != fields->end(); ++it) {
+            Place at = c.at;
+            at.field = "field " + it.key();
+            at.pointer += "/fields/" + it.key();
+            const FieldInfo* f = c.type->FindField(it.key());
+            if (!f) Throw(file_, at, "unknown field (a newer file, or a typo)");
+            if (f->kind == FieldKind::List) {
+                if (!it.value().is_array()) Throw(file_, at, std::string("expected ") + ToString(FieldKind::List));
+                for (size_t i = 0; i < it.value().size(); ++i) {
+                    Place elementAt = at;
+                    elementAt.pointer += "/" + std::to_string(i);
+                    CheckShape(*f, f->elementKind, it.value()[i], elementAt);
+                }
+            } else {
+                CheckShape(*f, f->kind, it.value(), at);
+            }
+        }
+    }
+
+    void CheckShape(const FieldInfo& f, FieldKind kind, const Json& v, const Place& at) {
+        bool ok = false;
+        switch (kind) {
+            case FieldKind::Bool: ok = v.is_boolean(); break;
+            case FieldKind::Int: ok = v.is_number_integer(); break;
+            case FieldKind::Float: ok = v.is_number(); break;
+            case FieldKind::String:
+            case FieldKind::Enum: ok = v.is_string(); break;
+            case FieldKind::Content: ok = v.is_string() || v.is_null(); break;
+            case FieldKind::Color: ok = IsNumberArray(v, 4); break;
+            case FieldKind::Vec2: ok = IsNumberArray(v, 2); break;
+            case FieldKind::Vec3: ok = IsNumberArray(v, 3); break;
+            case FieldKind::ObjectRef:
+            case FieldKind::ComponentRef:
+                ok = v.is_null() || (f.content == ContentKind::Template ? v.is_string() : v.is_number_integer());
+                break;
+            case FieldKind::List: ok = false; break;  // lists of lists are not a field kind
+        }
+        if (!ok) {
+            std::string want = ToString(kind);
+            if (f.IsReference()) want = f.content == ContentKind::Template ? "a template name" : "an id";
+            Throw(file_, at, "expected " + want + ", got " + v.dump());
+        }
+    }
+
+    // --- building ---
+    SceneObject* Build() {
+        for (ObjectEntry& o : objects_) {
+            const std::string name = (*o.json)["name"];
+            if (isTemplate_ && !root_) {
+                o.made = root_ = &scene_.CreateTemplate(templateName_.empty() ? name : std::string(templateName_));
+            } else {
+                o.made = isTemplate_ ? &scene_.CreateObject(name, &root_->GetTransform()) : &scene_.CreateObject(name);
+            }
+            made_.push_back(o.made);
+            byId_[o.id] = o.made;
+        }
+        // Children join their parents in sibling order (file order breaks ties).
+        std::vector<const ObjectEntry*> children;
+        for (const ObjectEntry& o : objects_)
+            if (o.parent) children.push_back(&o);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ObjectEntry* a, const ObjectEntry* b) { return a->sibling < b->sibling; });
+        for (const ObjectEntry* o : children)
+            o->made->GetTransform().SetParent(&static_cast<SceneObject*>(byId_[o->parent])->GetTransform(), false);
+        for (ObjectEntry& o : objects_) PlaceObject(o);
+        for (ObjectEntry& o : objects_)
+            for (ComponentEntry& c : o.components) {
+                c.made = &o.made->AddComponent(c.type->create());
+                byId_[c.id] = c.made;
+                if (const auto e = c.json->find("enabled"); e != c.json->end() && !e->get<bool>()) c.made->SetEnabled(false);
+            }
+        for (ObjectEntry& o : objects_)
+            for (ComponentEntry& c : o.components) SetFields(c);
+        for (ObjectEntry& o : objects_)
+            if (const auto a = o.json->find("active"); a != o.json->end() && !a->get<bool>()) o.made->SetActive(false);
+        return root_;
+    }
+
+    static float F(const Json& v) { return static_cast<float>(v.get<double>()); }
+
+    void PlaceObject(ObjectEntry& o) {
+        const Json& j = *o.json;
+        if (const auto l = j.find("layer"); l != j.end()) o.made->SetLayer(*l);
+        Transform& t = o.made->GetTransform();
+        if (const auto p = j.find("position"); p != j.end()) t.SetLocalPosition({F((*p)[0]), F((*p)[1]), F((*p)[2])});
+        if (const auto r = j.find("rotation"); r != j.end())
+            t.SetLocalRotation({F((*r)[0]), F((*r)[1]), F((*r)[2]), F((*r)[3])});
+        if (const auto s = j.find("scale"); s != j.end()) t.SetLocalScale({F((*s)[0]), F((*s)[1]), F((*s)[2])});
+    }
+
+    void SetFields(ComponentEntry& c) {
+        const auto fields = c.json->find("fields");
+        if (fields == c.json->end()) return;
+        for (auto it = fields->begin(); it != fields->end(); ++it) {
+            Place at = c.at;
+            at.field = "field " + it.key();
+            at.pointer += "/fields/" + it.key();
+            const FieldInfo& f = *c.type->FindField(it.key());
+            FieldValue value;
+            if (f.kind == FieldKind::List) {
+                FieldValue::List list;
+                for (const Json& e : it.value()) list.push_back(ToValue(f, f.elementKind, e, at));
+                value = FieldValue(std::move(list));
+            } else {
+                value = ToValue(f, f.kind, it.value(), at);
+            }
+            std::string why;
+            if (!f.set(*c.made, value, &why)) Throw(file_, at, why);
+        }
+    }
+
+    FieldValue ToValue(const FieldInfo& f, FieldKind kind, const Json& v, const Place& at) {
+        if (v.is_null()) return {};
+        switch (kind) {
+            case FieldKind::Bool: return FieldValue(v.get<bool>());
+            case FieldKind::Int: return FieldValue(v.get<int64_t>());
+            case FieldKind::Float: return FieldValue(v.get<double>());
+            case FieldKind::String:
+            case FieldKind::Enum:
+            case FieldKind::Content: return FieldValue(v.get<std::string>());
+            case FieldKind::Color: return FieldValue(Color(F(v[0]), F(v[1]), F(v[2]), F(v[3])));
+            case FieldKind::Vec2: return FieldValue(Vec2(F(v[0]), F(v[1])));
+            case FieldKind::Vec3: return FieldValue(Vec3(F(v[0]), F(v[1]), F(v[2])));
+            case FieldKind::ObjectRef:
+            case FieldKind::ComponentRef: {
+                if (f.content == ContentKind::Template) {
+                    std::string why;
+                    SceneObject* t = LoadTemplate(scene_, v.get<std::string>(), &why);
+                    if (!t) Throw(file_, at, why);
+                    return FieldValue(static_cast<Object*>(t));
+                }
+                const auto it = byId_.find(v.get<int64_t>());
+                if (it == byId_.end()) Throw(file_, at, "id " + v.dump() + " names nothing in this file");
+                return FieldValue(it->second);
+            }
+            case FieldKind::List: break;
+        }
+        return {};
+    }
+
+    void Undo() {
+        for (SceneObject* o : made_) scene_.DestroyImmediate(*o);
+    }
+
+    Scene& scene_;
+    std::string file_;
+    bool isTemplate_;
+    std::string templateName_;
+    std::vector<ObjectEntry> objects_;
+    std::set<int64_t> idsSeen_;
+    std::unordered_map<int64_t, Object*> byId_;
+    std::vector<SceneObject*> made_;
+    SceneObject* root_ = nullptr;
+};
+
+// Templates being loaded, to refuse a template that names itself through others.
+std::vector<std::string>& LoadingTemplates() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+bool LoadSceneText(Scene& scene, std::string_view text, std::string_view fileName, std::string* why) {
+    try {
+        Reader(scene, fileName, false, "").Read(text);
+        return true;
+    } catch (const LoadError& e) {
+        if (why) *why = e.line;
+        return false;
+    }
+}
+
+bool ReplaceSceneObjects(Scene& scene, std::string_view text, std::string_view fileName, std::string* why) {
+    std::vector<SceneObject*> old;
+    for (size_t i = 0; i < scene.ObjectCount(); ++i)
+        if (SceneObject* o = scene.ObjectAt(i); o && !o->GetTransform().Parent()) old.push_back(o);
+    const bool wasLoading = scene.Loading();
+    scene.BeginLoading();
+    const bool ok = LoadSceneText(scene, text, fileName, why);
+    if (ok)
+        for (SceneObject* o : old) scene.DestroyImmediate(*o);
+    if (!wasLoading) scene.FinishLoading();
+    return ok;
+}
+
+bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string* why) {
+    const std::filesystem::path found = file.is_absolute() || std::filesystem::exists(file) ? file : Resources::FindFile(file.string());
+    std::ifstream in(found, std::ios::binary);
+    if (found.empty() || !in) {
+        if (why) *why = file.string() + ": cannot read the scene file";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadSceneText(scene, text.str(), file.filename().string(), why);
+}
+
+std::string TemplateFilePath(std::string_view name) { return "Scenes/Templates/" + std::string(name) + ".template.json"; }
+
+SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_view text, std::string_view fileName,
+                              std::string* why) {
+    auto& loading = LoadingTemplates();
+    if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+        if (why) *why = std::string(fileName) + ": the template \"" + std::string(name) + "\" names itself through its own references";
+        return nullptr;
+    }
+    loading.emplace_back(name);
+    SceneObject* root = nullptr;
+    try {
+        root = Reader(scene, fileName, true, name).Read(text);
+    } catch (const LoadError& e) {
+        if (why) *why = e.line;
+    }
+    loading.pop_back();
+    return root;
+}
+
+SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why) {
+    if (SceneObject* t = scene.FindTemplate(name)) return t;
+    const std::string relative = TemplateFilePath(name);
+    const std::filesystem::path file = Resources::FindFile(relative);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+        if (why) *why = "no template named \"" + std::string(name) + "\" (" + relative + ")";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadTemplateText(scene, name, text.str(), file.filename().string(), why);
+}
+
+}  // namespace eng

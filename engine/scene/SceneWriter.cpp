@@ -1,0 +1,190 @@
+// Saving scenes and templates (the format is described in SceneFile.h).
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/AtomicFile.h"
+#include "engine/scene/JsonText.h"
+#include "engine/scene/SceneFile.h"
+
+namespace eng {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Floats(std::initializer_list<float> values) {
+    Json a = Json::array();
+    for (float v : values) a.push_back(JsonFloat(v));
+    return a;
+}
+
+class Writer {
+public:
+    explicit Writer(bool isTemplate) : isTemplate_(isTemplate) {}
+
+    void Add(const SceneObject& o) { objects_.push_back(&o); }
+
+    std::optional<std::string> Write(std::string* why) {
+        // Ids in file order: each object, then its components; a transform shares its object's id.
+        int64_t next = 1;
+        for (const SceneObject* o : objects_) {
+            ids_[o] = ids_[&o->GetTransform()] = next++;
+            for (size_t i = 1; i < o->ComponentCount(); ++i)
+                if (const Component* c = o->ComponentAt(i); c && !c->Destroyed()) ids_[c] = next++;
+        }
+        Json root;
+        root["format"] = kSceneFormatVersion;
+        root["kind"] = isTemplate_ ? "template" : "scene";
+        Json& list = root["objects"] = Json::array();
+        for (const SceneObject* o : objects_) {
+            list.push_back(ObjectEntry(*o));
+            if (!error_.empty()) {
+                if (why) *why = error_;
+                return std::nullopt;
+            }
+        }
+        return WriteJsonText(root);
+    }
+
+private:
+    Json ObjectEntry(const SceneObject& o) {
+        Json e;
+        e["id"] = ids_[&o];
+        e["name"] = o.Name();
+        if (!o.ActiveSelf()) e["active"] = false;
+        if (o.Layer() != 0) e["layer"] = o.Layer();
+        const Transform& t = o.GetTransform();
+        if (const Transform* p = t.Parent()) {
+            auto it = ids_.find(&p->Owner());
+            if (it == ids_.end()) return Fail(o, "", "its parent is not part of the file");
+            e["parent"] = it->second;
+            e["sibling"] = t.SiblingIndex();
+        }
+        const Vec3 pos = t.LocalPosition(), scale = t.LocalScale();
+        const Quat rot = t.LocalRotation();
+        if (!(pos == Vec3{})) e["position"] = Floats({pos.x, pos.y, pos.z});
+        if (!(rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1)) e["rotation"] = Floats({rot.x, rot.y, rot.z, rot.w});
+        if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats({scale.x, scale.y, scale.z});
+        Json components = Json::array();
+        for (size_t i = 1; i < o.ComponentCount(); ++i) {
+            const Component* c = o.ComponentAt(i);
+            if (!c || c->Destroyed()) continue;
+            components.push_back(ComponentEntry(o, *c));
+            if (!error_.empty()) return {};
+        }
+        if (!components.empty()) e["components"] = std::move(components);
+        return e;
+    }
+
+    Json ComponentEntry(const SceneObject& o, const Component& c) {
+        const TypeInfo* type = TypeRegistry::FindId(typeid(c));
+        if (!type || !type->create)
+            return Fail(o, "", "component " + TypeRegistry::NameOf(typeid(c)) + " is not a registered component type");
+        Json e;
+        e["type"] = type->name;
+        e["id"] = ids_[&c];
+        if (!c.Enabled()) e["enabled"] = false;
+        const std::vector<const FieldInfo*> fields = type->AllFields();
+        const std::vector<FieldValue>& defaults = type->Defaults();
+        Json values = Json::object();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldValue v = fields[i]->get(c);
+            if (v == defaults[i]) continue;
+            values[fields[i]->name] = Value(*fields[i], v, o, type->name);
+            if (!error_.empty()) return {};
+        }
+        if (!values.empty()) e["fields"] = std::move(values);
+        return e;
+    }
+
+    Json Value(const FieldInfo& f, const FieldValue& v, const SceneObject& o, const std::string& typeName) {
+        if (v.IsNull()) return nullptr;
+        if (v.Is<bool>()) return v.As<bool>();
+        if (v.Is<int64_t>()) return v.As<int64_t>();
+        if (v.Is<double>()) return JsonFloat(static_cast<float>(v.As<double>()));
+        if (v.Is<std::string>()) return v.As<std::string>();
+        if (v.Is<Color>()) {
+            const Color c = v.As<Color>();
+            return Floats({c.r, c.g, c.b, c.a});
+        }
+        if (v.Is<Vec2>()) return Floats({v.As<Vec2>().x, v.As<Vec2>().y});
+        if (v.Is<Vec3>()) return Floats({v.As<Vec3>().x, v.As<Vec3>().y, v.As<Vec3>().z});
+        if (v.Is<FieldValue::List>()) {
+            Json a = Json::array();
+            for (const FieldValue& e : v.As<FieldValue::List>()) a.push_back(Value(f, e, o, typeName));
+            return a;
+        }
+        const Object* target = v.As<Object*>();
+        if (f.content == ContentKind::Template) {
+            const auto* root = dynamic_cast<const SceneObject*>(target);
+            if (const auto* c = dynamic_cast<const Component*>(target)) root = &c->Owner();
+            if (root && !root->GetScene() && !root->GetTransform().Parent()) return root->Name();
+            return Fail(o, typeName + "." + f.name, "it does not point at a template");
+        }
+        auto it = ids_.find(target);
+        if (it == ids_.end()) return Fail(o, typeName + "." + f.name, "the reference points outside the file");
+        return it->second;
+    }
+
+    Json Fail(const SceneObject& o, const std::string& field, const std::string& reason) {
+        if (error_.empty())
+            error_ = "cannot save object \"" + o.Name() + "\"" + (field.empty() ? "" : ", field " + field) + ": " + reason;
+        return {};
+    }
+
+    bool isTemplate_;
+    std::vector<const SceneObject*> objects_;
+    std::unordered_map<const Object*, int64_t> ids_;
+    std::string error_;
+};
+
+void AddTree(Writer& w, const SceneObject& o) {
+    w.Add(o);
+    const Transform& t = o.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) AddTree(w, t.Child(i)->Owner());
+}
+
+}  // namespace
+
+std::optional<std::string> SaveSceneText(const Scene& scene, std::string* why) {
+    Writer w(false);
+    // Creation order: it is the order the objects wake in.
+    for (size_t i = 0; i < scene.ObjectCount(); ++i)
+        if (const SceneObject* o = scene.ObjectAt(i)) w.Add(*o);
+    return w.Write(why);
+}
+
+std::optional<std::string> SaveTemplateText(const SceneObject& root, std::string* why) {
+    Writer w(true);
+    AddTree(w, root);
+    return w.Write(why);
+}
+
+namespace {
+bool SaveText(const std::optional<std::string>& text, const std::filesystem::path& path, std::string* why) {
+    if (!text) {
+        if (why) *why = path.string() + ": " + *why;
+        return false;
+    }
+    return WriteFileAtomically(path, *text, why);
+}
+}  // namespace
+
+bool SaveSceneFile(const Scene& scene, const std::filesystem::path& path, std::string* why) {
+    std::string reason;
+    const bool ok = SaveText(SaveSceneText(scene, &reason), path, &reason);
+    if (!ok && why) *why = reason;
+    return ok;
+}
+
+bool SaveTemplateFile(const SceneObject& root, const std::filesystem::path& path, std::string* why) {
+    std::string reason;
+    const bool ok = SaveText(SaveTemplateText(root, &reason), path, &reason);
+    if (!ok && why) *why = reason;
+    return ok;
+}
+
+}  // namespace eng
