@@ -12,15 +12,21 @@ std::filesystem::path ExecutableDir() {
     return exe.parent_path();
 }
 
-bool AddContentRoots() {
-    // One folder only: two copies of the same content would load every record twice.
+std::filesystem::path ContentFolder() {
     for (const auto& dir : {ExecutableDir() / "Resources", std::filesystem::current_path() / "Resources"}) {
         std::error_code ec;
-        if (std::filesystem::is_directory(dir, ec)) {
-            eng::Resources::AddRoot(dir);
-            return true;
-        }
+        if (std::filesystem::is_directory(dir, ec)) return dir;
     }
-    eng::Log::Error("content folder 'Resources' not found beside the executable or here");
-    return false;
+    return {};
+}
+
+bool AddContentRoots() {
+    // One folder only: two copies of the same content would load every record twice.
+    const std::filesystem::path dir = ContentFolder();
+    if (dir.empty()) {
+        eng::Log::Error("content folder 'Resources' not found beside the executable or here");
+        return false;
+    }
+    eng::Resources::AddRoot(dir);
+    return true;
 }

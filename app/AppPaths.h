@@ -4,5 +4,7 @@
 #include <filesystem>
 
 std::filesystem::path ExecutableDir();
-// Adds the content folder to the engine's resource roots; false when there is none.
+// The content folder, or an empty path when there is none.
+std::filesystem::path ContentFolder();
+// Adds the content folder to the current engine's resource roots; false when there is none.
 bool AddContentRoots();

@@ -84,9 +84,7 @@ State FromSound(std::string_view clip, std::string_view source) {
 }  // namespace
 
 struct AutoPlayer::Impl {
-    int popupId = 0;
-    int actionId = 0;
-    int soundId = 0;
+    eng::Connection popup, action, sound;
 
     // What was seen and heard of the latest monster action; frame 0 when nothing is new.
     struct Notice {
@@ -140,16 +138,16 @@ void AutoPlayer::OnDestroyed() { Unlisten(); }
 
 void AutoPlayer::Listen() {
     Impl& p = *impl_;
-    p.popupId = GameEvents::popupShown.Add([&p](std::string_view text) {
+    p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    p.soundId = eng::Audio::Get().AddPlayListener([&p](const eng::AudioPlay& play) {
+    p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.actionId = GameEvents::actionStarted.Add([&p](const Entity& who, State s) {
+    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
         if (!dynamic_cast<const Hero*>(&who)) return;
         if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
@@ -159,11 +157,9 @@ void AutoPlayer::Listen() {
 void AutoPlayer::Unlisten() {
     if (!impl_) return;
     Impl& p = *impl_;
-    if (p.popupId) GameEvents::popupShown.Remove(p.popupId);
-    if (p.actionId) GameEvents::actionStarted.Remove(p.actionId);
-    if (p.soundId && eng::Engine::Exists())
-        if (eng::Audio* audio = eng::Engine::Current().Find<eng::Audio>()) audio->RemovePlayListener(p.soundId);
-    p.popupId = p.actionId = p.soundId = 0;
+    p.popup.Disconnect();
+    p.action.Disconnect();
+    p.sound.Disconnect();
 }
 
 void AutoPlayer::Step() {

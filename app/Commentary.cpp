@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
@@ -79,8 +80,7 @@ struct Commentary::Impl {
     MatchWatcher& watcher;
     std::deque<Exchange> open;
     float matchStart = 0;
-    int ids[6] = {};
-    int matchId = 0;
+    std::vector<eng::Connection> connections;
 
     float Now() const { return eng::Time::GameTime() - matchStart; }
 
@@ -198,25 +198,15 @@ struct Commentary::Impl {
 
 Commentary::Commentary(std::ostream& out, MatchWatcher& watcher) : impl_(std::make_unique<Impl>(out, watcher)) {
     Impl& p = *impl_;
-    int i = 0;
-    p.ids[i++] = GameEvents::stateChanged.Add([&p](GameState s) {
+    p.connections.push_back(GameEvents::stateChanged.Connect([&p](GameState s) {
         if (s == GameState::Playing) p.OnPlaying();
-    });
-    p.ids[i++] = GameEvents::actionStarted.Add([&p](const Entity& who, State s) { p.OnAction(who, s); });
-    p.ids[i++] = GameEvents::landed.Add(
-        [&p](ProjectileKind k, const Entity& caster, bool hit) { p.OnLanded(k, caster, hit); });
-    p.ids[i++] = GameEvents::damaged.Add([&p](const Entity&, int amount, int) { p.OnDamaged(amount); });
-    p.ids[i++] = GameEvents::bossPhase.Add([&p] { p.OnBoss(); });
-    p.matchId = watcher.AddListener([&p](const MatchResult& r) { p.OnResult(r); });
+    }));
+    p.connections.push_back(GameEvents::actionStarted.Connect([&p](const Entity& who, State s) { p.OnAction(who, s); }));
+    p.connections.push_back(GameEvents::landed.Connect(
+        [&p](ProjectileKind k, const Entity& caster, bool hit) { p.OnLanded(k, caster, hit); }));
+    p.connections.push_back(GameEvents::damaged.Connect([&p](const Entity&, int amount, int) { p.OnDamaged(amount); }));
+    p.connections.push_back(GameEvents::bossPhase.Connect([&p] { p.OnBoss(); }));
+    p.connections.push_back(watcher.ended.Connect([&p](const MatchResult& r) { p.OnResult(r); }));
 }
 
-Commentary::~Commentary() {
-    Impl& p = *impl_;
-    int i = 0;
-    GameEvents::stateChanged.Remove(p.ids[i++]);
-    GameEvents::actionStarted.Remove(p.ids[i++]);
-    GameEvents::landed.Remove(p.ids[i++]);
-    GameEvents::damaged.Remove(p.ids[i++]);
-    GameEvents::bossPhase.Remove(p.ids[i++]);
-    p.watcher.RemoveListener(p.matchId);
-}
+Commentary::~Commentary() = default;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <thread>
 
-#include "Scripts/Core/GameEvents.h"
 #include "app/AppPaths.h"
 #include "app/AutoPlayer.h"
 #include "app/DuelScene.h"
@@ -33,7 +32,6 @@ int RunHeadless(const DuelOptions& options, std::ostream& out, std::ostream& err
         return Run(options, out, err);
     } catch (const std::exception& e) {
         err << "duel: " << e.what() << "\n";
-        GameEvents::Clear();
         return 1;
     }
 }
@@ -43,14 +41,13 @@ namespace {
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     RunFiles files;
     if (int status = OpenRunFiles(options, err, files)) return status;
+    eng::HeadlessRunner runner(options.dt);
+    eng::Engine& engine = runner.GetEngine();
     const uint64_t seed = BeginRun(options);
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }
-
-    eng::HeadlessRunner runner(options.dt);
-    eng::Engine& engine = runner.GetEngine();
     // The null device, before anything plays. Nobody reads its record here (listeners see
     // every play), so it keeps none and a long run does not grow it.
     if (eng::NullAudioDevice* null = engine.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
@@ -78,7 +75,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err) {
     const int status = observers->Finish(stop, err);
     // Listeners go before the engine they listen to.
     observers.reset();
-    GameEvents::Clear();
     return status;
 }
 

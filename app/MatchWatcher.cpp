@@ -4,24 +4,9 @@
 #include "Scripts/Core/Player.h"
 #include "engine/core/Time.h"
 
-MatchWatcher::MatchWatcher() {
-    stateId_ = GameEvents::stateChanged.Add([this](GameState s) { OnState(s); });
-}
+MatchWatcher::MatchWatcher() : state_(GameEvents::stateChanged.Connect([this](GameState s) { OnState(s); })) {}
 
-MatchWatcher::~MatchWatcher() { GameEvents::stateChanged.Remove(stateId_); }
-
-int MatchWatcher::AddListener(std::function<void(const MatchResult&)> fn) {
-    listeners_.push_back({nextId_, std::move(fn)});
-    return nextId_++;
-}
-
-void MatchWatcher::RemoveListener(int id) {
-    for (size_t i = 0; i < listeners_.size(); ++i)
-        if (listeners_[i].first == id) {
-            listeners_.erase(listeners_.begin() + static_cast<long>(i));
-            return;
-        }
-}
+MatchWatcher::~MatchWatcher() = default;
 
 void MatchWatcher::OnState(GameState s) {
     if (s == GameState::Playing) {
@@ -37,5 +22,5 @@ void MatchWatcher::OnState(GameState s) {
     r.index = ++ended_;
     if (r.win) ++wins_;
     last_ = r;
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].second(r);
+    ended(r);
 }

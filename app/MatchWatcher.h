@@ -2,8 +2,9 @@
 // Follows the match controller's state to tell when a match began and how it ended. A match
 // ends once (its first loss or win); a win that follows a loss in the same match is not a
 // second match.
-#include <functional>
-#include <vector>
+#include <cstdint>
+
+#include "engine/core/Signal.h"
 
 enum class GameState : int32_t;
 
@@ -27,18 +28,15 @@ public:
     // The most recent end (index 0 before any).
     const MatchResult& LastResult() const { return last_; }
 
-    // Called when a match ends. Returns an id for RemoveListener.
-    int AddListener(std::function<void(const MatchResult&)> fn);
-    void RemoveListener(int id);
+    // Emitted when a match ends.
+    eng::Signal<const MatchResult&> ended;
 
 private:
     void OnState(GameState s);
-    int stateId_ = 0;
     bool inMatch_ = false;
     float startGameTime_ = 0;
     int ended_ = 0;
     int wins_ = 0;
     MatchResult last_;
-    std::vector<std::pair<int, std::function<void(const MatchResult&)>>> listeners_;
-    int nextId_ = 1;
+    eng::Connection state_;
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <random>
 
-#include "Scripts/Core/GameEvents.h"
 #include "app/Commentary.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Application.h"
@@ -36,7 +35,6 @@ int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files)
 }
 
 uint64_t BeginRun(const DuelOptions& options) {
-    GameEvents::Clear();
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     eng::Random::Seed(seed);
     return seed;

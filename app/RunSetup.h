@@ -28,7 +28,7 @@ struct RunFiles {
 // (2 for a script that cannot be read or parsed, 1 for a trace that cannot be written).
 int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files);
 
-// Clears the game's notices and seeds the random generator; returns the seed used.
+// Seeds the current engine's random generator; returns the seed used.
 uint64_t BeginRun(const DuelOptions& options);
 
 // The watcher, the trace and the commentary of one run. Make it after the engine and let it go

@@ -128,39 +128,38 @@ std::string_view WhoName(const Entity& e) { return e.Owner().Name(); }
 
 TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
     : out_(out), watcher_(watcher), matchesWritten_(watcher.MatchesEnded()) {
-    int i = 0;
     // The watcher listens first, so a match that ended with this state is known here; its
     // line follows the state line.
-    ids_[i++] = GameEvents::stateChanged.Add([this](GameState s) {
+    connections_.push_back(GameEvents::stateChanged.Connect([this](GameState s) {
         Line(*this, "state").Field("state", ToString(s));
         const MatchResult& r = watcher_.LastResult();
         if (r.index > matchesWritten_) {
             matchesWritten_ = r.index;
             Line(*this, "match").Field("result", r.win ? "win" : "loss").FieldNumber("duration", r.duration);
         }
-    });
-    ids_[i++] = GameEvents::actionStarted.Add([this](const Entity& e, State s) {
+    }));
+    connections_.push_back(GameEvents::actionStarted.Connect([this](const Entity& e, State s) {
         Line(*this, "action").Field("who", WhoName(e)).Field("action", ActionName(s));
-    });
-    ids_[i++] = GameEvents::musicStarted.Add([this](std::string_view name) { Line(*this, "music").Field("name", name); });
-    ids_[i++] = GameEvents::popupShown.Add([this](std::string_view text) { Line(*this, "popup").Field("text", text); });
-    ids_[i++] = GameEvents::cuePlayed.Add([this](int index) { Line(*this, "cue").Field("index", index); });
-    ids_[i++] = GameEvents::launched.Add([this](ProjectileKind k, const Entity& caster) {
+    }));
+    connections_.push_back(GameEvents::musicStarted.Connect([this](std::string_view name) { Line(*this, "music").Field("name", name); }));
+    connections_.push_back(GameEvents::popupShown.Connect([this](std::string_view text) { Line(*this, "popup").Field("text", text); }));
+    connections_.push_back(GameEvents::cuePlayed.Connect([this](int index) { Line(*this, "cue").Field("index", index); }));
+    connections_.push_back(GameEvents::launched.Connect([this](ProjectileKind k, const Entity& caster) {
         Line(*this, "launch").Field("kind", KindName(k)).Field("caster", WhoName(caster));
-    });
-    ids_[i++] = GameEvents::landed.Add([this](ProjectileKind k, const Entity& caster, bool hit) {
+    }));
+    connections_.push_back(GameEvents::landed.Connect([this](ProjectileKind k, const Entity& caster, bool hit) {
         Line(*this, "land").Field("kind", KindName(k)).Field("caster", WhoName(caster)).Field("hit", hit);
-    });
-    ids_[i++] = GameEvents::damaged.Add([this](const Entity& who, int amount, int health) {
+    }));
+    connections_.push_back(GameEvents::damaged.Connect([this](const Entity& who, int amount, int health) {
         Line(*this, "damage").Field("who", WhoName(who)).Field("amount", amount).Field("health", health);
-    });
-    ids_[i++] = GameEvents::bossPhase.Add([this] { Line(*this, "boss"); });
-    logId_ = eng::Log::AddListener([this](eng::LogLevel level, std::string_view text) {
+    }));
+    connections_.push_back(GameEvents::bossPhase.Connect([this] { Line(*this, "boss"); }));
+    connections_.push_back(eng::Log::Written().Connect([this](eng::LogLevel level, std::string_view text) {
         Line(*this, "log").Field("level", eng::LogLevelName(level)).Field("text", text);
-    });
-    audioId_ = eng::Audio::Get().AddPlayListener([this](const eng::AudioPlay& p) {
+    }));
+    connections_.push_back(eng::Audio::Get().played.Connect([this](const eng::AudioPlay& p) {
         Line(*this, "sound").Field("name", p.clip).Field("source", p.source);
-    });
+    }));
 }
 
 void TraceWriter::End(std::string_view reason) {
@@ -169,17 +168,4 @@ void TraceWriter::End(std::string_view reason) {
     ended_ = true;
 }
 
-TraceWriter::~TraceWriter() {
-    int i = 0;
-    GameEvents::stateChanged.Remove(ids_[i++]);
-    GameEvents::actionStarted.Remove(ids_[i++]);
-    GameEvents::musicStarted.Remove(ids_[i++]);
-    GameEvents::popupShown.Remove(ids_[i++]);
-    GameEvents::cuePlayed.Remove(ids_[i++]);
-    GameEvents::launched.Remove(ids_[i++]);
-    GameEvents::landed.Remove(ids_[i++]);
-    GameEvents::damaged.Remove(ids_[i++]);
-    GameEvents::bossPhase.Remove(ids_[i++]);
-    eng::Log::RemoveListener(logId_);
-    if (eng::Engine::Exists()) eng::Audio::Get().RemovePlayListener(audioId_);
-}
+TraceWriter::~TraceWriter() = default;

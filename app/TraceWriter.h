@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/MatchWatcher.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 
 class TraceWriter {
 public:
@@ -32,9 +34,7 @@ private:
     size_t lines_ = 0;
     bool ended_ = false;
     std::string failure_;
-    int ids_[12] = {};
-    int logId_ = 0;
-    int audioId_ = 0;
     MatchWatcher& watcher_;
     int matchesWritten_ = 0;
+    std::vector<eng::Connection> connections_;
 };

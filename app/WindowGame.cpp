@@ -17,7 +17,6 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include <optional>
 #include <thread>
 
-#include "Scripts/Core/GameEvents.h"
 #include "app/AppPaths.h"
 #include "app/AutoPlayer.h"
 #include "app/DuelScene.h"
@@ -76,7 +75,7 @@ void ReportFrame(const eng::GlRenderer& renderer) {
 int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
     RunFiles files;
     if (int status = OpenRunFiles(options, err, files)) return status;
-    if (!AddContentRoots()) {
+    if (ContentFolder().empty()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }
@@ -87,9 +86,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         return kNoWindow;
     }
 
-    const uint64_t seed = BeginRun(options);
-    eng::Time::Reset();
-    eng::Application::ResetQuit();
     std::optional<eng::ScreenshotRequest> shot;
     if (!options.screenshotPath.empty()) shot = eng::ScreenshotRequest{options.screenshotPath, *options.screenshotAt};
 
@@ -97,6 +93,8 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
     {
         // The engine goes before the window: the renderer frees its GL objects in the context.
         eng::Engine engine;
+        const uint64_t seed = BeginRun(options);
+        AddContentRoots();
         eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
         if (!renderer.Ready()) {
             err << "duel: the GPU refused the renderer's shader\n";
@@ -168,7 +166,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         // Listeners go before the engine they listen to.
         observers.reset();
     }
-    GameEvents::Clear();
     window->Close();
     return status;
 }
@@ -180,7 +177,6 @@ int RunWindow(const DuelOptions& options, std::ostream& out, std::ostream& err, 
         return Run(options, out, err, whyNoWindow);
     } catch (const std::exception& e) {
         err << "duel: " << e.what() << "\n";
-        GameEvents::Clear();
         return 1;
     }
 }

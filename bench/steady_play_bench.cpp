@@ -198,11 +198,8 @@ constexpr float kDt = 1.0f / 60.0f;
 // The real scene with an automatic player and healths no match of the measured length uses up.
 struct Duel {
     Duel() : runner(kDt) {
-        GameEvents::Clear();
         eng::Random::Seed(1);
-        const std::filesystem::path content = DUEL_BINARY_DIR "/Resources";
-        const auto& roots = eng::Resources::Roots();
-        if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
+        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
         runner.GetEngine().Get<eng::Audio>();
         DuelSceneSettings settings;
         settings.heroMaxHealth = 1000000;
@@ -210,7 +207,6 @@ struct Duel {
         refs = BuildDuelScene(runner.GetScene(), settings);
         autoPlayer = &runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(0.8f);
     }
-    ~Duel() { GameEvents::Clear(); }
 
     eng::Scene& GetScene() { return runner.GetScene(); }
     // Until the match is played, then `seconds` more.
@@ -230,30 +226,18 @@ struct FrameNotices {
     int clones = 0;  // a projectile launched, a popup shown, a projectile landed (it goes)
     int other = 0;   // actions, sounds, cues, damage, music
 
-    FrameNotices() {
-        ids[0] = GameEvents::launched.Add([this](ProjectileKind, const Entity&) { ++clones; });
-        ids[1] = GameEvents::popupShown.Add([this](std::string_view) { ++clones; });
-        ids[2] = GameEvents::landed.Add([this](ProjectileKind, const Entity&, bool) { ++clones; });
-        ids[3] = GameEvents::actionStarted.Add([this](const Entity&, State) { ++other; });
-        ids[4] = GameEvents::cuePlayed.Add([this](int) { ++other; });
-        ids[5] = GameEvents::damaged.Add([this](const Entity&, int, int) { ++other; });
-        ids[6] = GameEvents::musicStarted.Add([this](std::string_view) { ++other; });
-        audioId = eng::Audio::Get().AddPlayListener([this](const eng::AudioPlay&) { ++other; });
-    }
-    ~FrameNotices() {
-        GameEvents::launched.Remove(ids[0]);
-        GameEvents::popupShown.Remove(ids[1]);
-        GameEvents::landed.Remove(ids[2]);
-        GameEvents::actionStarted.Remove(ids[3]);
-        GameEvents::cuePlayed.Remove(ids[4]);
-        GameEvents::damaged.Remove(ids[5]);
-        GameEvents::musicStarted.Remove(ids[6]);
-        eng::Audio::Get().RemovePlayListener(audioId);
-    }
     void Reset() { clones = other = 0; }
 
-    int ids[7] = {};
-    int audioId = 0;
+    eng::Connection connections[8] = {
+        GameEvents::launched.Connect([this](ProjectileKind, const Entity&) { ++clones; }),
+        GameEvents::popupShown.Connect([this](std::string_view) { ++clones; }),
+        GameEvents::landed.Connect([this](ProjectileKind, const Entity&, bool) { ++clones; }),
+        GameEvents::actionStarted.Connect([this](const Entity&, State) { ++other; }),
+        GameEvents::cuePlayed.Connect([this](int) { ++other; }),
+        GameEvents::damaged.Connect([this](const Entity&, int, int) { ++other; }),
+        GameEvents::musicStarted.Connect([this](std::string_view) { ++other; }),
+        eng::Audio::Get().played.Connect([this](const eng::AudioPlay&) { ++other; }),
+    };
 };
 
 struct SteadyFigures {

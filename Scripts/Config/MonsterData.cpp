@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
@@ -30,9 +31,20 @@ std::unique_ptr<MonsterData> ReadRecord(const nlohmann::json& j) {
 
 }  // namespace
 
+namespace {
+// The table belongs to the engine that loaded it: a new engine, with its own resource roots,
+// loads its own.
+struct MonsterTable : eng::EngineService {
+    std::optional<MonsterData::Table> table;
+};
+}  // namespace
+
+std::optional<MonsterData::Table>& MonsterData::_cache() { return eng::OwnedState<MonsterTable>().table; }
+
 const MonsterData::Table& MonsterData::GetAllCfg() {
-    if (!_cache) _cache = LoadCfg();
-    return *_cache;
+    std::optional<Table>& cache = _cache();
+    if (!cache) cache = LoadCfg();
+    return *cache;
 }
 
 MonsterData::Table MonsterData::LoadCfg() {
@@ -55,4 +67,4 @@ std::shared_ptr<MonsterData> MonsterData::GetCfg(int32_t id) {
     return nullptr;
 }
 
-void MonsterData::ResetCacheForTests() { _cache.reset(); }
+void MonsterData::ResetCacheForTests() { _cache().reset(); }

@@ -16,7 +16,7 @@ public:
     std::vector<int32_t> behavior;
     float interval = 0;
 
-    // Every record by id, loaded on first access and kept for the run.
+    // Every record by id, loaded on first access and kept as long as the engine.
     static const Table& GetAllCfg();
     // Loads the folder into a new table without touching the cache; throws
     // std::invalid_argument on a duplicate id.
@@ -29,5 +29,6 @@ public:
     static void ResetCacheForTests();
 
 private:
-    static inline std::optional<Table> _cache;
+    // The engine's table, made on first access.
+    static std::optional<Table>& _cache();
 };

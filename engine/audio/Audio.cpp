@@ -27,21 +27,9 @@ void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
 
 NullAudioDevice* Audio::NullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
 
-int Audio::AddPlayListener(PlayListener listener) {
-    int id = nextListener_++;
-    listeners_.push_back({id, std::move(listener)});
-    return id;
-}
-
-void Audio::RemovePlayListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const ListenerSlot& s) { return s.id == id; }),
-                     listeners_.end());
-}
-
 VoiceId Audio::BeginVoice(const VoiceStart& start) {
     VoiceId id = device_->BeginVoice(start);
-    if (!listeners_.empty()) {
+    if (played) {
         scratch_.clip.assign(start.clipName);
         scratch_.source.assign(start.sourceName);
         scratch_.realTime = Time::RealTime();
@@ -49,8 +37,7 @@ VoiceId Audio::BeginVoice(const VoiceStart& start) {
         scratch_.oneShot = start.oneShot;
         scratch_.pitch = start.pitch;
         scratch_.volume = start.volume;
-        // Index loop: a listener may add another.
-        for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].fn(scratch_);
+        played(scratch_);
     }
     return id;
 }

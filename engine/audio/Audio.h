@@ -2,12 +2,12 @@
 // The audio service: owns the current device (the null device unless the platform installs
 // another), advances every playing source once a frame on real time, and tells listeners about
 // every play (the trace writes its `sound` events from them).
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 
 namespace eng {
 
@@ -29,10 +29,8 @@ public:
     // The current device when it is the null device, else null.
     NullAudioDevice* NullDevice();
 
-    // Called for every play, whatever the device. Returns an id for RemovePlayListener.
-    using PlayListener = std::function<void(const AudioPlay&)>;
-    int AddPlayListener(PlayListener listener);
-    void RemovePlayListener(int id);
+    // Emitted for every play, whatever the device.
+    Signal<const AudioPlay&> played;
 
     // --- used by AudioSource ---
     // Starts a voice on the device and reports the play; returns the device's voice id.
@@ -46,12 +44,6 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioSource*> playing_;
-    struct ListenerSlot {
-        int id;
-        PlayListener fn;
-    };
-    std::vector<ListenerSlot> listeners_;
-    int nextListener_ = 1;
     AudioPlay scratch_;  // reused for every report
 };
 

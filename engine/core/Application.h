@@ -1,15 +1,13 @@
 #pragma once
-// Quitting: a flag the platform loop (and the headless runner) honours after the frame.
+// Quitting: a flag the platform loop (and the headless runner) honours after the frame. Each
+// engine owns its flag (a new engine starts not quitting); these calls use the current one's.
 namespace eng {
 
 class Application {
 public:
-    static void Quit() { quitRequested_ = true; }
-    static bool QuitRequested() { return quitRequested_; }
-    static void ResetQuit() { quitRequested_ = false; }
-
-private:
-    static inline bool quitRequested_ = false;
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetQuit();
 };
 
 }  // namespace eng

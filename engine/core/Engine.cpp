@@ -24,7 +24,17 @@ Engine::~Engine() {
     for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) hooks_[p].clear();
     // Services in reverse order of creation.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
-    if (g_engine == this) g_engine = previous_;
+    // Unlink from the chain of live engines wherever this one sits in it, so no engine is left
+    // pointing at this one once it is gone.
+    if (g_engine == this) {
+        g_engine = previous_;
+    } else {
+        for (Engine* e = g_engine; e; e = e->previous_)
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+    }
 }
 
 void Engine::RunHooks(FramePhase p) {
@@ -43,7 +53,7 @@ Engine& Engine::Current() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+Engine* Engine::CurrentOrNull() { return g_engine; }
 
 void Engine::Frame(float realDelta) {
     Scene& s = *scene_;

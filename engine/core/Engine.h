@@ -5,11 +5,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -25,11 +29,15 @@ enum class FramePhase {
     Count
 };
 
-// Base of an engine service: lives as long as its engine.
+// Base of an engine service or of a piece of engine-owned state: lives as long as its engine.
 class EngineService {
 public:
     virtual ~EngineService() = default;
 };
+
+class Engine;
+template <class T>
+T& OwnedState();
 
 class Engine {
 public:
@@ -38,19 +46,34 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine most recently made and still alive. Asserts there is one.
+    // The engine most recently made and still alive, whatever order engines go in. Asserts
+    // there is one.
     static Engine& Current();
-    static bool Exists();
+    static bool Exists() { return CurrentOrNull() != nullptr; }
+    static Engine* CurrentOrNull();
 
     Scene& GetScene() { return *scene_; }
+    // The scene, or null while the engine is taking it down.
+    Scene* SceneOrNull() { return scene_.get(); }
+
+    // The state every engine starts afresh; the static accessors (Time, Random, Layers,
+    // Application) forward to the current engine's.
+    Time::Clocks& Clocks() { return clocks_; }
+    Random::Generator& RandomGenerator() { return random_; }
+    Layers::Names& LayerNames() { return layerNames_; }
+    bool& QuitFlag() { return quitRequested_; }
 
     // The service of type T, made on first use (T derives from EngineService and has a
-    // constructor taking Engine&).
+    // constructor taking Engine&, or a default one).
     template <class T>
     T& Get() {
         auto it = services_.find(typeid(T));
         if (it != services_.end()) return static_cast<T&>(*it->second);
-        auto s = std::make_unique<T>(*this);
+        std::unique_ptr<T> s;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            s = std::make_unique<T>(*this);
+        else
+            s = std::make_unique<T>();
         T& ref = *s;
         services_.emplace(typeid(T), std::move(s));
         serviceOrder_.push_back(typeid(T));
@@ -78,7 +101,21 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;
     std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    Time::Clocks clocks_;
+    Random::Generator random_;
+    Layers::Names layerNames_;
+    bool quitRequested_ = false;
+    // The engine made before this one and still alive: the chain Current() falls back along.
     Engine* previous_ = nullptr;
 };
+
+// The current engine's state of type T (an EngineService with a default constructor), made on
+// first use. Outside any engine (tools, tests of a lone function) one process-wide T serves.
+template <class T>
+T& OwnedState() {
+    if (Engine* e = Engine::CurrentOrNull()) return e->Get<T>();
+    static T outside;
+    return outside;
+}
 
 }  // namespace eng

@@ -9,7 +9,7 @@ namespace eng {
 
 class HeadlessRunner {
 public:
-    // `dt`: real seconds per frame. Resets the clocks, the time scale and the quit flag.
+    // `dt`: real seconds per frame. The runner's engine starts with its own clocks at 0.
     explicit HeadlessRunner(float dt = 1.0f / 60.0f);
 
     Engine& GetEngine() { return engine_; }

@@ -1,26 +1,27 @@
 #include "engine/core/Layers.h"
 
-#include <array>
+#include "engine/core/Engine.h"
 
 namespace eng {
 
+Layers::Names::Names() {
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+}
+
 namespace {
-std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
+std::array<std::string, Layers::kCount>& Table() {
+    if (Engine* e = Engine::CurrentOrNull()) return e->LayerNames().names;
+    static Layers::Names outside;
+    return outside.names;
 }
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
-    auto& n = Names();
+    auto& n = Table();
     for (int i = 0; i < kCount; ++i)
         if (!n[i].empty() && n[i] == name) return i;
     return -1;
@@ -28,12 +29,12 @@ int Layers::NameToLayer(std::string_view name) {
 
 std::string Layers::LayerToName(int layer) {
     if (layer < 0 || layer >= kCount) return {};
-    return Names()[layer];
+    return Table()[layer];
 }
 
 bool Layers::SetName(int layer, std::string name) {
     if (layer < 6 || layer >= kCount) return false;
-    Names()[layer] = std::move(name);
+    Table()[layer] = std::move(name);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Layers by number (0..31) and by name. Built in: 0 "Default", 1 "TransparentFX",
-// 2 "Ignore Raycast", 4 "Water", 5 "UI"; games name the others.
+// 2 "Ignore Raycast", 4 "Water", 5 "UI"; games name the others. Each engine owns its names;
+// these calls use the current engine's.
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 
 namespace eng {
 
@@ -21,6 +23,12 @@ public:
     static unsigned Mask(std::initializer_list<std::string_view> names);
     // Every layer except "Ignore Raycast".
     static constexpr unsigned kDefaultRaycastMask = ~(1u << kIgnoreRaycast);
+
+    // One engine's names (each engine starts with the built-in ones alone).
+    struct Names {
+        Names();
+        std::array<std::string, kCount> names;
+    };
 };
 
 }  // namespace eng

@@ -6,15 +6,6 @@
 namespace eng {
 
 namespace {
-struct ListenerSlot {
-    int id;
-    Log::Listener fn;
-};
-std::vector<ListenerSlot>& Listeners() {
-    static std::vector<ListenerSlot> list;
-    return list;
-}
-int g_nextId = 1;
 bool g_echo = true;
 }  // namespace
 
@@ -31,33 +22,23 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (g_echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    // Copy the ids first: a listener may remove itself while we walk.
-    auto& list = Listeners();
-    for (size_t i = 0; i < list.size(); ++i) list[i].fn(level, text);
+    Written()(level, text);
 }
 
 void Log::SetEcho(bool on) { g_echo = on; }
 bool Log::Echo() { return g_echo; }
 
-int Log::AddListener(Listener listener) {
-    int id = g_nextId++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
+Signal<LogLevel, std::string_view>& Log::Written() {
+    static Signal<LogLevel, std::string_view> written;
+    return written;
 }
 
-void Log::RemoveListener(int id) {
-    auto& list = Listeners();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const ListenerSlot& s) { return s.id == id; }),
-               list.end());
-}
+LogCapture::LogCapture()
+    : connection_(Log::Written().Connect([this](LogLevel level, std::string_view text) {
+          entries_.push_back({level, std::string(text)});
+      })) {}
 
-LogCapture::LogCapture() {
-    id_ = Log::AddListener([this](LogLevel level, std::string_view text) {
-        entries_.push_back({level, std::string(text)});
-    });
-}
-
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() = default;
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <functional>
+
+#include "engine/core/Signal.h"
 
 namespace eng {
 
@@ -29,10 +30,8 @@ public:
     static void SetEcho(bool on);
     static bool Echo();
 
-    // A listener called for every line (the trace writer uses one). Returns an id for RemoveListener.
-    using Listener = std::function<void(LogLevel, std::string_view)>;
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
+    // Emitted for every line (the trace writer and the captures listen).
+    static Signal<LogLevel, std::string_view>& Written();
 };
 
 // Records every line written while it is alive. Captures nest; each sees every line.
@@ -52,8 +51,8 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
-    int id_;
     std::vector<LogEntry> entries_;
+    Connection connection_;
 };
 
 }  // namespace eng

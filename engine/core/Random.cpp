@@ -2,33 +2,39 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
 namespace {
-uint64_t g_state = 0x853c49e6748fea9bULL;
-uint64_t g_inc = 0xda3e39cb94b95bdbULL;
-uint64_t g_draws = 0;
+Random::Generator& Current() {
+    if (Engine* e = Engine::CurrentOrNull()) return e->RandomGenerator();
+    static Random::Generator outside;
+    return outside;
+}
 }  // namespace
 
 uint32_t Random::Next() {
-    uint64_t old = g_state;
-    g_state = old * 6364136223846793005ULL + g_inc;
+    Generator& g = Current();
+    uint64_t old = g.state;
+    g.state = old * 6364136223846793005ULL + g.inc;
     uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     uint32_t rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
 void Random::Seed(uint64_t seed) {
-    g_state = 0;
-    g_inc = (seed << 1u) | 1u;
+    Generator& g = Current();
+    g.state = 0;
+    g.inc = (seed << 1u) | 1u;
     Next();
-    g_state += seed;
+    g.state += seed;
     Next();
-    g_draws = 0;
+    g.draws = 0;
 }
 
 int Random::Range(int lo, int hi) {
-    ++g_draws;
+    ++Current().draws;
     if (hi <= lo) {
         Next();
         return lo;
@@ -48,18 +54,18 @@ int Random::Range(int lo, int hi) {
 }
 
 float Random::Value() {
-    ++g_draws;
+    ++Current().draws;
     return static_cast<float>(Next() >> 8) / 16777215.0f;
 }
 
 float Random::Range(float lo, float hi) {
-    ++g_draws;
+    ++Current().draws;
     float t = static_cast<float>(Next() >> 8) / 16777215.0f;
     return lo + (hi - lo) * t;
 }
 
 Vec2 Random::InsideUnitCircle() {
-    ++g_draws;
+    ++Current().draws;
     // Rejection sampling from the square keeps the distribution exactly uniform.
     for (;;) {
         float x = static_cast<float>(Next() >> 8) / 16777215.0f * 2.0f - 1.0f;
@@ -68,6 +74,6 @@ Vec2 Random::InsideUnitCircle() {
     }
 }
 
-uint64_t Random::DrawCount() { return g_draws; }
+uint64_t Random::DrawCount() { return Current().draws; }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's one shared random generator (PCG32), seedable. Every public draw counts as one
-// draw, so callers can check how many numbers a helper consumed.
+// The engine's random generator (PCG32), seedable. Every public draw counts as one draw, so
+// callers can check how many numbers a helper consumed. Each engine owns its generator (a new
+// engine starts unseeded, with the same fixed state); these calls draw from the current one.
 #include <cstdint>
 
 #include "engine/math/Vec.h"
@@ -20,6 +21,13 @@ public:
     static Vec2 InsideUnitCircle();
     // Draws made since start or the last Seed.
     static uint64_t DrawCount();
+
+    // One engine's generator state.
+    struct Generator {
+        uint64_t state = 0x853c49e6748fea9bULL;
+        uint64_t inc = 0xda3e39cb94b95bdbULL;
+        uint64_t draws = 0;
+    };
 
 private:
     static uint32_t Next();

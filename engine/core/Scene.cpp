@@ -4,24 +4,23 @@
 #include <cassert>
 
 #include "engine/core/CloneScope.h"
+#include "engine/core/Engine.h"
 #include "engine/core/StepGuard.h"
 #include "engine/core/Time.h"
 
 namespace eng {
 
-namespace {
-Scene* g_current = nullptr;
-}
-
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() = default;
 
 Scene::~Scene() {
-    if (g_current == this) g_current = previous_;
     // Free children before parents is not needed: ownership is flat, the hierarchy is raw links.
     for (auto& o : objects_) o->destroyed_ = true;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->SceneOrNull() : nullptr;
+}
 
 void Scene::FinishLoading() {
     if (!loading_) return;
@@ -148,7 +147,10 @@ void Scene::Destroy(Object& target, float delay) {
         Destroy(target);
         return;
     }
-    delayed_.push_back({RefBase(&target), Time::GameTime() + delay});
+    // Due in float game time as a component would count it, kept against the origin so a
+    // later move of the origin does not shift it.
+    const float due = Time::GameTime() + delay;
+    delayed_.push_back({RefBase(&target), Time::GameOrigin() + due});
 }
 
 void Scene::DestroyImmediate(Object& target) {
@@ -251,7 +253,7 @@ void Scene::RunDrawImmediate() {
 
 void Scene::FlushDestroyed() {
     // Delayed destructions that came due (game time), then this frame's destructions.
-    float now = Time::GameTime();
+    const double now = Time::GameOrigin() + Time::GameTime();
     for (size_t i = 0; i < delayed_.size();) {
         if (!delayed_[i].target.Alive()) {
             delayed_[i] = delayed_.back();

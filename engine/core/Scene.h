@@ -29,7 +29,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene being played (the most recently made one that is still alive).
+    // The scene of the current engine; null outside any engine.
     static Scene* Current();
 
     // Building: while loading, added components do not wake; FinishLoading wakes everything
@@ -110,13 +110,12 @@ private:
     std::vector<RefBase> endOfFrame_;
     struct Delayed {
         RefBase target;
-        float at;
+        double at;  // game seconds since start
     };
     std::vector<Delayed> delayed_;
     bool loading_ = true;
     bool editMode_ = false;
     bool dirtyObjects_ = false;
-    Scene* previous_ = nullptr;
 };
 
 }  // namespace eng

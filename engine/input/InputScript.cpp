@@ -121,7 +121,7 @@ ScriptInputSource::ScriptInputSource(InputScript script) : script_(std::move(scr
 
 void ScriptInputSource::Feed(Input& input) {
     const auto& commands = script_.Commands();
-    double now = static_cast<double>(Time::RealTime()) + kTimeSlack;
+    double now = Time::RealSeconds() + kTimeSlack;
     while (next_ < commands.size() && commands[next_].time <= now) Fire(commands[next_++], input);
 }
 

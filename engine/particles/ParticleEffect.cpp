@@ -11,16 +11,6 @@
 namespace eng {
 
 namespace {
-struct ListenerSlot {
-    int id;
-    ParticleEffect::PlayListener fn;
-};
-std::vector<ListenerSlot>& Listeners() {
-    static std::vector<ListenerSlot> list;
-    return list;
-}
-int g_nextListener = 1;
-
 // 1 ± jitter·random, drawing only when there is jitter.
 float Jitter(float jitter) { return jitter > 0 ? 1 + jitter * Random::Range(-1.0f, 1.0f) : 1; }
 }  // namespace
@@ -46,19 +36,9 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
       capacity(other.capacity),
       playOnWake(other.playOnWake) {}
 
-int ParticleEffect::AddPlayListener(PlayListener listener) {
-    int id = g_nextListener++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
-}
-
-void ParticleEffect::RemovePlayListener(int id) {
-    auto& list = Listeners();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
+Signal<ParticleEffect&>& ParticleEffect::Played() {
+    static Signal<ParticleEffect&> played;
+    return played;
 }
 
 void ParticleEffect::Wake() {
@@ -79,9 +59,7 @@ void ParticleEffect::Play() {
     } else {
         emitting_ = count > 0;
     }
-    // Index loop: a listener may add or remove listeners.
-    auto& list = Listeners();
-    for (size_t i = 0; i < list.size(); ++i) list[i].fn(*this);
+    Played()(*this);
 }
 
 void ParticleEffect::Stop(bool clear) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 
@@ -66,10 +67,8 @@ public:
     // The live particles, for the renderer.
     std::span<const Particle> Particles() const { return {pool_.data(), alive_}; }
 
-    // Called on every Play of any effect (the trace records cue plays). Returns an id.
-    using PlayListener = std::function<void(ParticleEffect&)>;
-    static int AddPlayListener(PlayListener listener);
-    static void RemovePlayListener(int id);
+    // Emitted on every Play of any effect (the trace records cue plays).
+    static Signal<ParticleEffect&>& Played();
 
     void Wake() override;
     void Step() override;

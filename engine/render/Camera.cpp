@@ -2,14 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/DeclareFields.h"
 
 namespace eng {
 
 namespace {
-Vec2 g_screen{1920, 1080};
-}
+// One engine's screen.
+struct ScreenState : EngineService {
+    Vec2 size{1920, 1080};
+};
+Vec2& Screen() { return OwnedState<ScreenState>().size; }
+}  // namespace
 
 Camera* Camera::Main() {
     Scene* scene = Scene::Current();
@@ -27,12 +32,15 @@ Camera* Camera::Main() {
 }
 
 void Camera::SetScreenSize(Vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) g_screen = pixels;
+    if (pixels.x > 0 && pixels.y > 0) Screen() = pixels;
 }
 
-Vec2 Camera::ScreenSize() { return g_screen; }
+Vec2 Camera::ScreenSize() { return Screen(); }
 
-float Camera::Aspect() { return g_screen.x / g_screen.y; }
+float Camera::Aspect() {
+    const Vec2 s = Screen();
+    return s.x / s.y;
+}
 
 Vec2 Camera::HalfViewSize(float distance) const {
     float halfH = orthographic ? orthographicSize : distance * std::tan(fieldOfView * 0.5f * kDegToRad);
@@ -46,14 +54,16 @@ Vec3 Camera::WorldToScreen(Vec3 world) const {
     // A point in the camera's own plane has no perspective projection; put it at the centre.
     float nx = half.x != 0 ? v.x / half.x : 0;
     float ny = half.y != 0 ? v.y / half.y : 0;
-    return {(nx * 0.5f + 0.5f) * g_screen.x, (ny * 0.5f + 0.5f) * g_screen.y, v.z};
+    const Vec2 screen = Screen();
+    return {(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y, v.z};
 }
 
 Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     const Transform& t = GetTransform();
     Vec2 half = HalfViewSize(screen.z);
-    float nx = screen.x / g_screen.x * 2 - 1;
-    float ny = screen.y / g_screen.y * 2 - 1;
+    const Vec2 size = Screen();
+    float nx = screen.x / size.x * 2 - 1;
+    float ny = screen.y / size.y * 2 - 1;
     return t.Position() + t.Rotation() * Vec3{nx * half.x, ny * half.y, screen.z};
 }
 

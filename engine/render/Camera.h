@@ -28,8 +28,8 @@ public:
     // "Main Camera", else the first active, enabled camera; null when there is none.
     static Camera* Main();
 
-    // The screen (window or canvas) size in pixels, shared by every camera; the platform
-    // sets it when the window changes. 1920 x 1080 until then.
+    // The screen (window or canvas) size in pixels, shared by every camera of the current
+    // engine; the platform sets it when the window changes. 1920 x 1080 until then.
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
     // Width over height of the screen.

@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
 namespace {
-std::vector<std::string>& Table() {
-    static std::vector<std::string> names{SortingLayers::kDefault};
-    return names;
-}
+// One engine's table.
+struct SortingLayerTable : EngineService {
+    std::vector<std::string> names{SortingLayers::kDefault};
+};
+std::vector<std::string>& Table() { return OwnedState<SortingLayerTable>().names; }
 }  // namespace
 
 int SortingLayers::Add(std::string_view name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The project's table of sorting layers, in drawing order (a lower index draws first).
 // "Default" is always present; the game adds its own names ("Background", "Entities",
-// "Tilemap", "Effects", ...) at start-up.
+// "Tilemap", "Effects", ...) at start-up. Each engine owns its table; these calls use the current
+// engine's.
 #include <string>
 #include <string_view>
 

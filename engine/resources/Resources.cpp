@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 
@@ -28,16 +29,19 @@ struct RecordKey {
     }
 };
 
-struct Store {
+// One engine's roots and what it loaded from them.
+struct Store : EngineService {
     std::vector<fs::path> roots;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;  // by file path
     std::map<RecordKey, std::vector<std::shared_ptr<void>>> records;   // by type and file path
-    std::unordered_map<std::type_index, Resources::ErasedReader> readers;
 };
 
-Store& TheStore() {
-    static Store s;
-    return s;
+Store& TheStore() { return OwnedState<Store>(); }
+
+// How to build each record type: a property of the program, shared by every engine.
+std::unordered_map<std::type_index, Resources::ErasedReader>& Readers() {
+    static std::unordered_map<std::type_index, Resources::ErasedReader> readers;
+    return readers;
 }
 
 std::string Lower(std::string_view s) {
@@ -166,11 +170,11 @@ std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::s
 }
 
 void Resources::RegisterErased(std::type_index type, ErasedReader reader) {
-    TheStore().readers[type] = std::move(reader);
+    Readers()[type] = std::move(reader);
 }
 
 const Resources::ErasedReader* Resources::RegisteredReader(std::type_index type) {
-    auto& readers = TheStore().readers;
+    auto& readers = Readers();
     auto it = readers.find(type);
     return it == readers.end() ? nullptr : &it->second;
 }

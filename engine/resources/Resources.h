@@ -3,7 +3,8 @@
 // of a folder, and configuration records read from JSON files. Everything loaded is owned here
 // for the run and handed out as shared pointers; loading the same file again gives the same
 // objects. A file that cannot be read is reported in the log with its path and the reason, and
-// skipped.
+// skipped. Each engine owns its roots and what it loaded (a new engine starts with none); the
+// readers registered for record types serve every engine.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -230,12 +230,12 @@ TEST_F(AudioFixture, ManyShortOneShotsAreFreedAsTheyEnd) {
 
 TEST_F(AudioFixture, PlayListenersHearEveryPlayUntilRemoved) {
     std::vector<std::string> heard;
-    const int id = Audio::Get().AddPlayListener(
+    Connection listening = Audio::Get().played.Connect(
         [&](const AudioPlay& p) { heard.push_back(p.source + ":" + p.clip + (p.oneShot ? ":shot" : ":main")); });
     source.clip = MakeClip("music", 1.0f);
     source.Play();
     source.PlayOneShot(MakeClip("Start", 0.2f));
-    Audio::Get().RemovePlayListener(id);
+    listening.Disconnect();
     source.PlayOneShot(MakeClip("late", 0.2f));
     EXPECT_EQ(heard, (std::vector<std::string>{"Hero:music:main", "Hero:Start:shot"}));
 }

@@ -155,10 +155,10 @@ TEST_F(ParticleFixture, AStreamSpreadsItsCountOverItsDuration) {
 
 TEST_F(ParticleFixture, PlayListenersHearEveryPlayUntilRemoved) {
     std::vector<std::string> heard;
-    const int id = ParticleEffect::AddPlayListener([&](ParticleEffect& e) { heard.push_back(e.Owner().Name()); });
+    Connection listening = ParticleEffect::Played().Connect([&](ParticleEffect& e) { heard.push_back(e.Owner().Name()); });
     fx.Play();
     fx.Play();
-    ParticleEffect::RemovePlayListener(id);
+    listening.Disconnect();
     fx.Play();
     EXPECT_EQ(heard, (std::vector<std::string>{"cue", "cue"}));
     EXPECT_EQ(fx.playCount, 3);

@@ -139,12 +139,12 @@ TEST(SpriteRendererVisibility, BeforeRenderRunsOnlyWhileTheRendererIsVisible) {
     EXPECT_EQ(counter.count, 2);
 }
 
+// The runner's engine owns the table, which starts with "Default" alone.
 struct SortingLayerFixture : ::testing::Test {
+    HeadlessRunner runner;
     void SetUp() override {
-        SortingLayers::Reset();
         for (const char* n : {"Background", "Entities", "Tilemap", "Effects"}) SortingLayers::Add(n);
     }
-    void TearDown() override { SortingLayers::Reset(); }
 };
 
 TEST_F(SortingLayerFixture, TableKeepsOrderAndNamesOnce) {
@@ -162,7 +162,6 @@ TEST_F(SortingLayerFixture, TableKeepsOrderAndNamesOnce) {
 }
 
 TEST_F(SortingLayerFixture, RendererMovesToKnownLayersByNameOnly) {
-    HeadlessRunner runner;
     auto& r = runner.GetScene().CreateObject("sprite").AddComponent<SpriteRenderer>();
     EXPECT_EQ(r.sortingLayerName, "Default");
     EXPECT_EQ(r.SortingLayerIndex(), 0);
@@ -181,7 +180,6 @@ TEST_F(SortingLayerFixture, RendererMovesToKnownLayersByNameOnly) {
 }
 
 TEST_F(SortingLayerFixture, ShadowSettingsMaterialAndClonesShareWhatTheyShould) {
-    HeadlessRunner runner;
     Scene& scene = runner.GetScene();
     SceneObject& o = scene.CreateObject("sprite");
     auto& r = o.AddComponent<SpriteRenderer>();

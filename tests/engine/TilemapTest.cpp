@@ -146,7 +146,6 @@ TEST_F(TilemapFixture, WorldBoundsOfTheCellsInUse) {
 }
 
 TEST_F(TilemapFixture, RendererSettingsAndVisibility) {
-    SortingLayers::Reset();
     SortingLayers::Add("Tilemap");
     auto& r = grid.AddComponent<TilemapRenderer>();
     EXPECT_TRUE(r.IsRenderer());
@@ -172,5 +171,4 @@ TEST_F(TilemapFixture, RendererSettingsAndVisibility) {
 
     r.SetEnabled(false);
     EXPECT_FALSE(r.Visible());
-    SortingLayers::Reset();
 }

@@ -53,20 +53,16 @@ struct Action {
 class AutoDuel {
 public:
     AutoDuel(float skill, uint64_t seed, DuelSceneSettings settings = {}) : runner_(kDt) {
-        GameEvents::Clear();
         eng::Random::Seed(seed);
-        const std::filesystem::path content = DUEL_BINARY_DIR "/Resources";
-        const auto& roots = eng::Resources::Roots();
-        if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
+        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
         runner_.GetEngine().Get<eng::Audio>();
         refs = BuildDuelScene(runner_.GetScene(), settings);
         player = &runner_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(skill);
-        GameEvents::actionStarted.Add([this](const Entity& who, State s) {
+        actionsHeard_ = GameEvents::actionStarted.Connect([this](const Entity& who, State s) {
             actions.push_back({eng::Time::RealTime(), dynamic_cast<const Hero*>(&who) != nullptr, s});
         });
-        GameEvents::stateChanged.Add([this](GameState s) { states.push_back(s); });
+        statesHeard_ = GameEvents::stateChanged.Connect([this](GameState s) { states.push_back(s); });
     }
-    ~AutoDuel() { GameEvents::Clear(); }
 
     GameState MatchState() const { return refs.player->state; }
     bool RunUntil(const std::function<bool()>& done, float seconds) { return runner_.RunUntil(done, seconds); }
@@ -96,6 +92,7 @@ public:
 
 private:
     eng::HeadlessRunner runner_;
+    eng::Connection actionsHeard_, statesHeard_;
 };
 
 // Each exchange of a run: the monster's action, and the hero's first action before the next

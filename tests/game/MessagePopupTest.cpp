@@ -42,11 +42,7 @@ struct Messages : ::testing::Test {
     HeadlessRunner runner{kDt};
     Scene& scene = runner.GetScene();
     std::vector<std::string> shown;
-
-    void SetUp() override {
-        GameEvents::popupShown = [this](std::string_view text) { shown.emplace_back(text); };
-    }
-    void TearDown() override { GameEvents::Clear(); }
+    eng::Connection heard = GameEvents::popupShown.Connect([this](std::string_view text) { shown.emplace_back(text); });
 };
 
 }  // namespace

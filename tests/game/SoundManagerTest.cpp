@@ -57,8 +57,8 @@ struct SoundRoot {
 };
 
 struct Sounds : ::testing::Test {
-    SoundRoot root{{"Hit", "Swing", "bgm_a", "bgm_b"}};
     HeadlessRunner runner{kDt};
+    SoundRoot root{{"Hit", "Swing", "bgm_a", "bgm_b"}};
     Scene& scene = runner.GetScene();
     SceneObject& cameraObj = scene.CreateObject(Camera::kMainName);
     AudioSource& music = [this]() -> AudioSource& {
@@ -69,15 +69,12 @@ struct Sounds : ::testing::Test {
     AudioSource& a = scene.CreateObject("A").AddComponent<AudioSource>();
     AudioSource& b = scene.CreateObject("B").AddComponent<AudioSource>();
     std::vector<std::string> musicEvents;
+    eng::Connection heard =
+        GameEvents::musicStarted.Connect([this](std::string_view name) { musicEvents.emplace_back(name); });
 
     void SetUp() override {
-        GameEvents::musicStarted = [this](std::string_view name) { musicEvents.emplace_back(name); };
         runner.Step();
         mgr.Initialize();
-    }
-    void TearDown() override {
-        GameEvents::Clear();
-        Time::SetTimeScale(1);
     }
 
     // The sources that played `clip`, in order.
@@ -198,9 +195,9 @@ TEST_F(Sounds, ReinitialisingKeepsTheMusicFieldWhenTheCameraHasNoSourceAndWarnsO
 }
 
 TEST(SoundLoading, ALaterClipOfTheSameNameReplacesTheEarlierOne) {
+    HeadlessRunner runner;
     SoundRoot first({"Hit"}, 800);
     SoundRoot second({"Hit"}, 1600);
-    HeadlessRunner runner;
     SoundManager& mgr = runner.GetScene().CreateObject("Managers").AddComponent<SoundManager>();
     runner.Step();
     LogCapture log;

@@ -83,27 +83,15 @@ struct StateNote : Noted {
 
 class DuelFixture {
 public:
+    // The runner's engine owns the clocks, the generator, the roots and what they loaded, so
+    // each fixture starts clean and leaves nothing behind.
     explicit DuelFixture(DuelOptions options = {}) : runner(options.dt), scene(runner.GetScene()) {
         eng::Random::Seed(options.seed);
-        eng::Application::ResetQuit();
-        savedRoots_ = eng::Resources::Roots();
-        eng::Resources::UnloadAll();
-        eng::Resources::ClearRoots();
         eng::Resources::AddRoot(std::filesystem::path(DUEL_BINARY_DIR) / "Resources");
-        MonsterData::ResetCacheForTests();  // records of this root, not of an earlier test's
         Listen();
         refs = BuildDuelScene(scene, options.settings);
         Find();
         scene.FinishLoading();
-    }
-
-    ~DuelFixture() {
-        GameEvents::Clear();
-        eng::Time::SetTimeScale(1);
-        MonsterData::ResetCacheForTests();
-        eng::Resources::UnloadAll();
-        eng::Resources::ClearRoots();
-        for (auto& r : savedRoots_) eng::Resources::AddRoot(r);
     }
 
     DuelFixture(const DuelFixture&) = delete;
@@ -253,62 +241,61 @@ private:
     Noted Now() { return {eng::Time::RealTime(), eng::Time::GameTime(), ++seq_}; }
 
     void Listen() {
-        GameEvents::Clear();
-        GameEvents::actionStarted.Add([this](const Entity& e, State s) {
+        heard_.push_back(GameEvents::actionStarted.Connect([this](const Entity& e, State s) {
             ActionNote n;
             static_cast<Noted&>(n) = Now();
             n.who = &e;
             n.action = s;
             actions.push_back(n);
-        });
-        GameEvents::launched.Add([this](ProjectileKind k, const Entity& c) {
+        }));
+        heard_.push_back(GameEvents::launched.Connect([this](ProjectileKind k, const Entity& c) {
             FlightNote n;
             static_cast<Noted&>(n) = Now();
             n.kind = k;
             n.caster = &c;
             launches.push_back(n);
-        });
-        GameEvents::landed.Add([this](ProjectileKind k, const Entity& c, bool hit) {
+        }));
+        heard_.push_back(GameEvents::landed.Connect([this](ProjectileKind k, const Entity& c, bool hit) {
             FlightNote n;
             static_cast<Noted&>(n) = Now();
             n.kind = k;
             n.caster = &c;
             n.hit = hit;
             lands.push_back(n);
-        });
-        GameEvents::damaged.Add([this](const Entity& e, int amount, int health) {
+        }));
+        heard_.push_back(GameEvents::damaged.Connect([this](const Entity& e, int amount, int health) {
             DamageNote n;
             static_cast<Noted&>(n) = Now();
             n.who = &e;
             n.amount = amount;
             n.health = health;
             damages.push_back(n);
-        });
-        GameEvents::popupShown.Add([this](std::string_view text) {
+        }));
+        heard_.push_back(GameEvents::popupShown.Connect([this](std::string_view text) {
             TextNote n;
             static_cast<Noted&>(n) = Now();
             n.text = std::string(text);
             popups.push_back(n);
-        });
-        GameEvents::musicStarted.Add([this](std::string_view name) {
+        }));
+        heard_.push_back(GameEvents::musicStarted.Connect([this](std::string_view name) {
             TextNote n;
             static_cast<Noted&>(n) = Now();
             n.text = std::string(name);
             music.push_back(n);
-        });
-        GameEvents::cuePlayed.Add([this](int index) {
+        }));
+        heard_.push_back(GameEvents::cuePlayed.Connect([this](int index) {
             CueNote n;
             static_cast<Noted&>(n) = Now();
             n.index = index;
             cues.push_back(n);
-        });
-        GameEvents::stateChanged.Add([this](GameState s) {
+        }));
+        heard_.push_back(GameEvents::stateChanged.Connect([this](GameState s) {
             StateNote n;
             static_cast<Noted&>(n) = Now();
             n.state = s;
             states.push_back(n);
-        });
-        GameEvents::bossPhase.Add([this] { bossPhases.push_back(Now()); });
+        }));
+        heard_.push_back(GameEvents::bossPhase.Connect([this] { bossPhases.push_back(Now()); }));
     }
 
     // The handles the tests use, from the built scene's own fields.
@@ -339,8 +326,8 @@ private:
         arrowHit = heroArrow->hitEffect.Get();
     }
 
-    std::vector<std::filesystem::path> savedRoots_;
     int seq_ = 0;
+    std::vector<eng::Connection> heard_;
 };
 
 }  // namespace duel_test
