@@ -113,9 +113,20 @@ struct AutoPlayer::Impl {
     float clickAt = -1;  // real seconds; < 0 while no click is planned
     bool startClicked = false;
 
+    // The real seconds above count from here: the player's own origin, moved to the present
+    // between matches once the clock has run long, so its floats keep their precision.
+    double origin = 0;
+    float Now() const { return static_cast<float>(eng::Time::RealSeconds() - origin); }
+    void RenewOrigin() {
+        const double now = eng::Time::RealSeconds();
+        if (now - origin < eng::Time::kOriginSpan || clickAt >= 0) return;
+        lastThrowAt = static_cast<float>(lastThrowAt - (now - origin));
+        origin = now;
+    }
+
     void Note(State seen, State heard) {
         const uint64_t frame = eng::Time::FrameCount();
-        if (notice.frame != frame) notice = Notice{frame, eng::Time::RealTime(), State::idle, State::idle};
+        if (notice.frame != frame) notice = Notice{frame, Now(), State::idle, State::idle};
         if (seen != State::idle) notice.seen = seen;
         if (heard != State::idle) notice.heard = heard;
     }
@@ -149,7 +160,7 @@ void AutoPlayer::Listen() {
     // Seeing one's own hero move tells that the press was taken.
     p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
         if (!dynamic_cast<const Hero*>(&who)) return;
-        if (s == State::attack || s == State::arrow) p.lastThrowAt = eng::Time::RealTime();
+        if (s == State::attack || s == State::arrow) p.lastThrowAt = p.Now();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }
@@ -164,7 +175,7 @@ void AutoPlayer::Unlisten() {
 
 void AutoPlayer::Step() {
     Impl& p = *impl_;
-    const float now = eng::Time::RealTime();
+    const float now = p.Now();
     // A press lasts one frame.
     if (p.heldKey != KeyCode::None && eng::Time::FrameCount() > p.downFrame) {
         eng::Input::Current().QueueKey(p.heldKey, false);
@@ -176,7 +187,8 @@ void AutoPlayer::Step() {
     if (player->state != GameState::Playing) {
         p.answer.active = false;
         p.notice.frame = 0;
-        PressStart(now);
+        p.RenewOrigin();
+        PressStart(p.Now());
         return;
     }
     p.startClicked = false;

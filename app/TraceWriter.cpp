@@ -36,7 +36,7 @@ public:
         s_ = "{\"t\":";
         Number(eng::Time::RealTime());
         s_ += ",\"gt\":";
-        Number(eng::Time::GameTime());
+        Number(static_cast<float>(eng::Time::GameSeconds()));  // since start, wherever the origin is
         s_ += ",\"frame\":";
         s_ += std::to_string(eng::Time::FrameCount());
         Field("ev", ev);

@@ -9,27 +9,21 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 
 #else
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/AppPaths.h"
-#include "app/AutoPlayer.h"
-#include "app/DuelScene.h"
+#include "app/RunDriver.h"
 #include "app/RunSetup.h"
+#include "app/WindowFrameSource.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
@@ -39,14 +33,6 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #endif
 
 namespace {
-
-// A frame longer than this (a drag of the window, a breakpoint) counts as this long, so the
-// game does not jump.
-constexpr double kLongestFrame = 0.1;
-// Without a working vsync the loop would spin; frames come no faster than this.
-constexpr double kShortestFrame = 1.0 / 240.0;
-
-using Clock = std::chrono::steady_clock;
 
 // Opens the window quietly: a failure is told once, by the caller, in its own words.
 std::unique_ptr<eng::Window> OpenWindow(const DuelOptions& options, std::string& why) {
@@ -91,61 +77,33 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
 
     int status = 0;
     {
-        // The engine goes before the window: the renderer frees its GL objects in the context.
-        eng::Engine engine;
-        const uint64_t seed = BeginRun(options);
-        AddContentRoots();
+        // The run (and its engine) goes before the window: the renderer frees its GL objects in
+        // the context.
+        RunDriver run(options, files);
+        eng::Engine& engine = run.GetEngine();
         eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
         if (!renderer.Ready()) {
             err << "duel: the GPU refused the renderer's shader\n";
             return 1;
         }
-        // Sound before anything plays: the system's output for a visible window; offscreen, or
-        // without an output, the null device, which keeps no record of plays here.
-        eng::Audio& audio = engine.Get<eng::Audio>();
+        // The system's sound output for a visible window; offscreen, or without an output, the
+        // null device.
+        [[maybe_unused]] eng::Audio& audio = engine.Get<eng::Audio>();
 #ifdef DUEL_HAS_OPENAL
         if (!options.headless)
             if (auto device = eng::OpenAlDevice::Create()) audio.SetDevice(std::move(device));
 #endif
-        if (eng::NullAudioDevice* null = audio.NullDevice()) null->SetRecordLimit(0);
-        eng::Input& input = engine.Get<eng::Input>();
-        if (files.script)
-            input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files.script)));
-        else
-            input.SetSource(std::make_unique<eng::WindowInputSource>(*window));
-        auto observers = std::make_unique<RunObservers>(options, files, out);
+        engine.Get<eng::Input>().SetSource(std::make_unique<eng::WindowInputSource>(*window));
 
         const eng::Vec2 fb = window->FramebufferSize();
-        char line[128];
-        std::snprintf(line, sizeof line, "window run: seed %llu, %dx%d pixels%s", static_cast<unsigned long long>(seed),
-                      static_cast<int>(fb.x), static_cast<int>(fb.y), options.headless ? ", offscreen" : "");
-        eng::Log::Info(line);
-        BuildDuelScene(engine.GetScene());
-        if (options.autoplay) engine.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options.skill);
+        char detail[64];
+        std::snprintf(detail, sizeof detail, "%dx%d pixels%s", static_cast<int>(fb.x), static_cast<int>(fb.y),
+                      options.headless ? ", offscreen" : "");
+        if (int started = run.Start({"window", detail, false}, out, err)) return started;
 
-        auto last = Clock::now();
-        const char* stop = nullptr;
-        while (!stop) {
-            window->PollEvents();
-            if (window->CloseRequested()) {
-                stop = "window closed";
-                break;
-            }
-            window->UpdateScreenSize();
-            float dt = options.dt;
-            if (!options.headless) {
-                auto now = Clock::now();
-                double elapsed = std::chrono::duration<double>(now - last).count();
-                if (elapsed < kShortestFrame) {
-                    std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - elapsed));
-                    now = Clock::now();
-                    elapsed = std::chrono::duration<double>(now - last).count();
-                }
-                last = now;
-                dt = static_cast<float>(std::min(elapsed, kLongestFrame));
-            }
-            engine.Frame(dt);
-            if (shot && shot->Due(eng::Time::RealTime())) {
+        if (shot)
+            run.SetAfterFrame([&]() -> const char* {
+                if (!shot->Due(eng::Time::RealTime())) return nullptr;
                 shot->taken = true;
                 const eng::Vec2 size = eng::Camera::ScreenSize();
                 ReportFrame(renderer);
@@ -155,16 +113,13 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                         << "\n";
                     status = 1;
                 }
-                stop = "screenshot taken";
-                break;
-            }
-            window->SwapBuffers();
-            stop = observers->StopReason(options, options.duration);
+                return "screenshot taken";
+            });
+        WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt);
+        while (run.RunFrame(frames)) {
         }
         if (!shot) ReportFrame(renderer);
-        if (const int traceStatus = observers->Finish(stop, err)) status = traceStatus;
-        // Listeners go before the engine they listen to.
-        observers.reset();
+        if (const int traceStatus = run.Finish(err)) status = traceStatus;
     }
     window->Close();
     return status;

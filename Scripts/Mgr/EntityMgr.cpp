@@ -13,6 +13,15 @@ constexpr float kFirstActionDelay = 1.0f;
 }  // namespace
 
 void EntityMgr::StartGame() {
+    // After a long run, game time is read from this match's start again, so the cool-downs
+    // (floats) count as finely as in the first match; a cool-down still running keeps its end.
+    const double origin = eng::Time::GameOrigin();
+    if (eng::Time::RenewGameOrigin()) {
+        const double shift = eng::Time::GameOrigin() - origin;
+        for (const eng::Ref<Entity>& e : entities)
+            if (e) e->cooldownEnd = static_cast<float>(e->cooldownEnd - shift);
+        if (monster) monster->cooldownEnd = static_cast<float>(monster->cooldownEnd - shift);
+    }
     for (const eng::Ref<Entity>& e : entities) {
         if (!e) continue;
         e->animator->Play("Idle");

@@ -1,0 +1,39 @@
+#pragma once
+// Where a run's frames come from. The run driver asks the source how long the next frame
+// lasted, runs it, then hands it back to be shown:
+//   FixedStepSource   a fixed real-time step (headless runs, tests, offscreen screenshots),
+//                     optionally paced to the wall clock;
+//   WindowFrameSource a window's events, the wall clock (or a fixed step offscreen) and the
+//                     swap of its buffers (WindowFrameSource.h);
+//   a browser's frame callback, which owns the loop: it gives its own source the callback's
+//   time and calls RunDriver::RunFrame once per callback.
+#include <chrono>
+
+// The frame about to run: its real length, or why the run stops instead.
+struct NextFrame {
+    float realDelta = 0;          // seconds
+    const char* stop = nullptr;   // "window closed", ...; null while the run goes on
+};
+
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Before a frame (polls the platform's events).
+    virtual NextFrame Begin() = 0;
+    // After a frame the run goes on from (shows it, waits for the clock).
+    virtual void Present() {}
+};
+
+class FixedStepSource final : public FrameSource {
+public:
+    // `dt` real seconds a frame; `paced` waits after each frame until the wall clock has caught
+    // up with the engine's real time, so a headless run takes as long as it plays.
+    explicit FixedStepSource(float dt, bool paced = false);
+    NextFrame Begin() override { return {dt_}; }
+    void Present() override;
+
+private:
+    float dt_;
+    bool paced_;
+    std::chrono::steady_clock::time_point wallStart_;
+};

@@ -1,0 +1,77 @@
+#include "app/RunDriver.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/AppPaths.h"
+#include "app/AutoPlayer.h"
+#include "app/DuelScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace {
+// A run with nothing to stop it and nobody playing ends after this long.
+constexpr float kIdleRunSeconds = 60;
+}  // namespace
+
+RunDriver::RunDriver(const DuelOptions& options, RunFiles& files) : options_(options), files_(files) {}
+
+RunDriver::~RunDriver() { observers_.reset(); }
+
+int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err) {
+    const uint64_t seed = BeginRun(options_);
+    if (!AddContentRoots()) {
+        err << "duel: content folder 'Resources' not found\n";
+        return 1;
+    }
+    // Sound before anything plays. Nobody reads the null device's record here (listeners see
+    // every play), so it keeps none and a long run does not grow it.
+    if (eng::NullAudioDevice* null = engine_.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
+    eng::Input& input = engine_.Get<eng::Input>();
+    observers_ = std::make_unique<RunObservers>(options_, files_, out);
+
+    char line[160];
+    std::snprintf(line, sizeof line, "%s run: seed %llu, %s", start.kind, static_cast<unsigned long long>(seed),
+                  start.detail.c_str());
+    eng::Log::Info(line);
+    BuildDuelScene(engine_.GetScene());
+    if (files_.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script)));
+    if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill);
+
+    duration_ = options_.duration;
+    if (start.stopWhenIdle && !duration_ && !options_.matches && !options_.autoplay) duration_ = kIdleRunSeconds;
+    return 0;
+}
+
+bool RunDriver::RunFrame(FrameSource& source) {
+    if (stop_) return false;
+    const NextFrame next = source.Begin();
+    if (next.stop) {
+        stop_ = next.stop;
+        return false;
+    }
+    engine_.Frame(next.realDelta);
+    if (afterFrame_)
+        if (const char* why = afterFrame_()) {
+            stop_ = why;
+            return false;
+        }
+    source.Present();
+    stop_ = observers_->StopReason(options_, duration_);
+    return !stop_;
+}
+
+int RunDriver::Run(FrameSource& source, std::ostream& err) {
+    while (RunFrame(source)) {
+    }
+    return Finish(err);
+}
+
+int RunDriver::Finish(std::ostream& err) {
+    if (!observers_) return 0;
+    const int status = observers_->Finish(stop_ ? stop_ : "quit", err);
+    observers_.reset();
+    return status;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// One run of the duel, whatever drives its frames: set-up (the seed, the content, the input
+// script, the observers, the scene, the automatic player), one frame at a time with the stop
+// conditions of the command line, and teardown (the trace's end record, the exit status).
+//
+//   RunDriver run(options, files);
+//   ...platform services on run.GetEngine() (renderer, sound device, window input)...
+//   if (int status = run.Start({"headless", detail, true}, out)) return status;
+//   return run.Run(source, err);           // or: while (run.RunFrame(source)) {}  run.Finish(err)
+//
+// A browser's frame callback calls RunFrame once per callback and Finish once it returns false.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/FrameSource.h"
+#include "app/RunSetup.h"
+#include "engine/core/Engine.h"
+
+// What Start says of the run, and whether a run nobody plays stops by itself.
+struct RunStart {
+    const char* kind = "headless";  // the log line reads "<kind> run: seed N, <detail>"
+    std::string detail;
+    bool stopWhenIdle = true;       // no duration, matches or player: stop after a minute
+};
+
+class RunDriver {
+public:
+    // `files` (opened by OpenRunFiles) must outlive the driver.
+    RunDriver(const DuelOptions& options, RunFiles& files);
+    ~RunDriver();
+    RunDriver(const RunDriver&) = delete;
+    RunDriver& operator=(const RunDriver&) = delete;
+
+    // The run's engine: the caller installs platform services on it before Start.
+    eng::Engine& GetEngine() { return engine_; }
+
+    // Seeds the generator, adds the content, gives the input the script (when there is one),
+    // makes the observers, logs the run's line, builds the scene and the automatic player.
+    // Returns 0, or the exit status after one line on `err`.
+    int Start(const RunStart& start, std::ostream& out, std::ostream& err);
+
+    // Called after each frame before it is shown; a reason stops the run there (the window's
+    // screenshot was taken).
+    void SetAfterFrame(std::function<const char*()> check) { afterFrame_ = std::move(check); }
+
+    // One frame from the source. False once the run has stopped (then call Finish).
+    bool RunFrame(FrameSource& source);
+    // Frames until a stop condition, then Finish.
+    int Run(FrameSource& source, std::ostream& err);
+    // Why the run stopped, or null while it goes on.
+    const char* StopReason() const { return stop_; }
+    // Ends the trace with the stop reason and lets the observers go. Returns the exit status (0,
+    // or 1 after one line on `err` when the trace could not be written).
+    int Finish(std::ostream& err);
+
+private:
+    const DuelOptions& options_;
+    RunFiles& files_;
+    // The observers go before the engine: their listeners hang on its services.
+    eng::Engine engine_;
+    std::unique_ptr<RunObservers> observers_;
+    std::optional<float> duration_;
+    std::function<const char*()> afterFrame_;
+    const char* stop_ = nullptr;
+};

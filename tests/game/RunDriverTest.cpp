@@ -1,0 +1,77 @@
+// The run driver with frame sources of the test's own, as a window or a browser's frame
+// callback would drive it: each frame asked for, run, shown, and the run stopped by the source,
+// by a check after the frame, or by the command line's conditions, with the trace's end record.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/RunDriver.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+// A fixed step that closes after `frames` frames, counting what the driver asked of it.
+struct CountingSource : FrameSource {
+    int closeAfter = 1000000;
+    int begun = 0;
+    int shown = 0;
+    NextFrame Begin() override {
+        if (begun == closeAfter) return {0, "window closed"};
+        ++begun;
+        return {0.25f};
+    }
+    void Present() override { ++shown; }
+};
+
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    return text.substr(text.rfind('\n', end) + 1, end - text.rfind('\n', end));
+}
+
+}  // namespace
+
+TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
+    struct Case {
+        const char* name;
+        int closeAfter;
+        std::optional<float> duration;
+        int checkStopsAt;  // frame after which the check stops the run; 0 for never
+        int framesRun;
+        int framesShown;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the source closes", 8, std::nullopt, 0, 8, 8, "window closed"},
+        {"the duration passes", 1000, 1.0f, 0, 4, 4, "duration reached"},
+        {"the check after a frame", 1000, std::nullopt, 3, 3, 2, "screenshot taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuelOptions options;
+        options.seed = 3;
+        options.tracePath = "-";
+        options.duration = c.duration;
+        RunFiles files;
+        std::ostringstream out, err;
+        ASSERT_EQ(OpenRunFiles(options, err, files), 0);
+        RunDriver run(options, files);
+        ASSERT_EQ(run.Start({"test", "own frames", false}, out, err), 0) << err.str();
+        CountingSource source;
+        source.closeAfter = c.closeAfter;
+        if (c.checkStopsAt)
+            run.SetAfterFrame([&]() -> const char* {
+                return eng::Time::FrameCount() == static_cast<uint64_t>(c.checkStopsAt) ? "screenshot taken" : nullptr;
+            });
+        while (run.RunFrame(source)) {
+        }
+        EXPECT_EQ(eng::Time::FrameCount(), static_cast<uint64_t>(c.framesRun));
+        EXPECT_EQ(source.shown, c.framesShown);
+        EXPECT_STREQ(run.StopReason(), c.reason);
+        EXPECT_FALSE(run.RunFrame(source)) << "a stopped run stays stopped";
+        EXPECT_EQ(run.Finish(err), 0);
+        EXPECT_NE(LastLine(out.str()).find(std::string("\"ev\":\"end\",\"reason\":\"") + c.reason + "\""),
+                  std::string::npos)
+            << LastLine(out.str());
+    }
+}
