@@ -5,22 +5,24 @@
 DUEL_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libssl-dev libstb-dev vorbis-tools
+  nlohmann-json3-dev libssl-dev libstb-dev zlib1g-dev vorbis-tools
   libglfw3-dev libgles-dev libegl-dev libopenal-dev
   fonts-wqy-microhei xvfb xauth
 )
 
+# duel_missing_packages [more packages...]: those of DUEL_PACKAGES and the others not installed.
 duel_missing_packages() {
   local missing=()
-  for p in "${DUEL_PACKAGES[@]}"; do
+  for p in "${DUEL_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# duel_install_packages [more packages...]
 duel_install_packages() {
   local missing
-  missing=$(duel_missing_packages)
+  missing=$(duel_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing missing packages: $missing"
   local runner=()

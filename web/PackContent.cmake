@@ -1,6 +1,9 @@
-# cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -P PackContent.cmake
+# cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -P PackContent.cmake
 # Copies the content folder for the web page, with every WAV sound encoded as Ogg Vorbis (the
-# Ogg music is copied as it is). Files already up to date are left alone.
+# Ogg music is copied as it is) and every PNG written again by pngpack; the fog bank, a soft
+# picture shown large, at half its size. Files already up to date are left alone.
+cmake_minimum_required(VERSION 3.25)
+set(halved Sprites/fog.png)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
 foreach(rel ${files})
@@ -14,6 +17,20 @@ foreach(rel ${files})
       execute_process(COMMAND ${OGGENC} -Q -q 2 -o ${to} ${from} RESULT_VARIABLE status)
       if(NOT status EQUAL 0)
         message(FATAL_ERROR "oggenc could not encode ${from}")
+      endif()
+    endif()
+  elseif(rel MATCHES "\\.png$")
+    set(to ${OUT}/${rel})
+    if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
+      get_filename_component(dir ${to} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      set(half "")
+      if(rel IN_LIST halved)
+        set(half --half)
+      endif()
+      execute_process(COMMAND ${PNGPACK} ${from} ${to} ${half} RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "pngpack could not pack ${from}")
       endif()
     endif()
   else()

@@ -1,5 +1,5 @@
-// The duel in a phone's browser: the same scene and run set-up as the desktop window, with
-// the frame loop handed to the browser (one frame per animation frame, nothing blocks the
+// The duel in a phone's browser: the same run driver as the desktop window, with the frame
+// loop handed to the browser (one frame per animation frame, nothing blocks the
 // page), the canvas fitted to the page, touches from the page's script, the OpenAL device on
 // Web Audio, and the page told when a match runs (wake lock) and when the hero is hit
 // (vibration). The page's script passes the command line from its address (?trace=1 sends
@@ -16,16 +16,16 @@
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
-#include "app/AppPaths.h"
-#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/DuelScene.h"
+#include "app/FrameSource.h"
+#include "app/RunDriver.h"
 #include "app/RunSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/GlRenderer.h"
@@ -40,41 +40,63 @@ namespace {
 // A longer frame (a stall of the page) counts as this long, so the game does not jump.
 constexpr double kLongestFrame = 0.1;
 
-struct BrowserRun {
-    DuelOptions options;
-    RunFiles files;
-    std::unique_ptr<eng::Window> window;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<RunObservers> observers;
-    double lastMs = 0;
-    bool hidden = false;
-    bool firstFrameTold = false;
-};
-
-BrowserRun* g_run = nullptr;
-
 void TellPage(const char* what, int value) {
     EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
 }
 
+// Frames of the browser's animation-frame callback: the canvas fitted to the page before each
+// one, its length from the page's clock. The browser shows the frame when the callback returns.
+class BrowserFrameSource final : public FrameSource {
+public:
+    explicit BrowserFrameSource(eng::Window& window, float firstStep) : window_(window), firstStep_(firstStep) {}
+    NextFrame Begin() override {
+        const double now = emscripten_get_now();
+        const double elapsed = lastMs_ > 0 ? (now - lastMs_) / 1000.0 : firstStep_;
+        lastMs_ = now;
+        eng::FitCanvasToPage(window_);
+        return {static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame))};
+    }
+    void Present() override {
+        // A page cannot close itself: Escape's quit means nothing here.
+        eng::Application::ResetQuit();
+        if (!told_) {
+            told_ = true;
+            TellPage("frame", 1);
+        }
+    }
+    // The next frame takes the first step again instead of the time the page was away.
+    void Restart() { lastMs_ = 0; }
+
+private:
+    eng::Window& window_;
+    float firstStep_;
+    double lastMs_ = 0;
+    bool told_ = false;
+};
+
+struct BrowserRun {
+    DuelOptions options;
+    RunFiles files;
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<RunDriver> driver;
+    std::unique_ptr<BrowserFrameSource> frames;
+    eng::Connection watching[2];  // the page told of the match and of hits to the hero
+    bool hidden = false;
+};
+
+BrowserRun* g_run = nullptr;
+
 void Frame() {
     BrowserRun& run = *g_run;
-    const double now = emscripten_get_now();
-    const double elapsed = run.lastMs > 0 ? (now - run.lastMs) / 1000.0 : run.options.dt;
-    run.lastMs = now;
-    eng::FitCanvasToPage(*run.window);
-    run.engine->Frame(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
-    // A page cannot close itself: Escape's quit means nothing here.
-    eng::Application::ResetQuit();
-    if (!run.firstFrameTold) {
-        run.firstFrameTold = true;
-        TellPage("frame", 1);
-    }
+    if (run.driver->RunFrame(*run.frames)) return;
+    emscripten_cancel_main_loop();
+    run.driver->Finish(std::cerr);
 }
 
-void WatchTheMatch() {
-    GameEvents::stateChanged.Add([](GameState s) { TellPage("playing", s == GameState::Playing ? 1 : 0); });
-    GameEvents::damaged.Add([](const Entity& who, int, int) {
+void WatchTheMatch(BrowserRun& run) {
+    run.watching[0] =
+        GameEvents::stateChanged.Connect([](GameState s) { TellPage("playing", s == GameState::Playing ? 1 : 0); });
+    run.watching[1] = GameEvents::damaged.Connect([](const Entity& who, int, int) {
         if (who.Owner().Name() == "Hero") TellPage("heroHit", 1);
     });
 }
@@ -89,34 +111,29 @@ int Start(const std::vector<std::string>& args) {
     g_run = &run;
     run.options = parsed.options;
     if (int status = OpenRunFiles(run.options, std::cerr, run.files)) return status;
-    const uint64_t seed = BeginRun(run.options);
-    if (!AddContentRoots()) return 1;
     eng::WindowDef def;
     def.title = "Duel";
     run.window = eng::Window::Open(def);
     if (!run.window) return 1;
     eng::FitCanvasToPage(*run.window);
 
-    run.engine = std::make_unique<eng::Engine>();
-    if (!run.engine->Get<eng::GlRenderer>().Ready()) {
+    run.driver = std::make_unique<RunDriver>(run.options, run.files);
+    eng::Engine& engine = run.driver->GetEngine();
+    if (!engine.Get<eng::GlRenderer>().Ready()) {
         std::cerr << "duel: the browser refused the renderer's shader\n";
         return 1;
     }
     // Web Audio starts suspended until the player's first touch, click or key; the page's
     // script resumes it then. Until then voices play into a silent context.
-    if (auto device = eng::OpenAlDevice::Create()) run.engine->Get<eng::Audio>().SetDevice(std::move(device));
-    run.engine->Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
-    run.observers = std::make_unique<RunObservers>(run.options, run.files, std::cout);
-    WatchTheMatch();
+    if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
+    engine.Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
 
     const eng::Vec2 fb = run.window->FramebufferSize();
-    char line[96];
-    std::snprintf(line, sizeof line, "browser run: seed %llu, %dx%d pixels", static_cast<unsigned long long>(seed),
-                  static_cast<int>(fb.x), static_cast<int>(fb.y));
-    eng::Log::Info(line);
-    BuildDuelScene(run.engine->GetScene());
-    if (run.options.autoplay)
-        run.engine->GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(run.options.skill);
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
+    if (int started = run.driver->Start({"browser", detail, false}, std::cout, std::cerr)) return started;
+    WatchTheMatch(run);
+    run.frames = std::make_unique<BrowserFrameSource>(*run.window, run.options.dt);
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
@@ -129,7 +146,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageVisible(int visible) {
     if (!g_run || g_run->hidden == !visible) return;
     g_run->hidden = !visible;
     if (visible) {
-        g_run->lastMs = 0;
+        if (g_run->frames) g_run->frames->Restart();
         emscripten_resume_main_loop();
     } else {
         emscripten_pause_main_loop();
@@ -142,8 +159,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageVisible(int visible) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* DuelScreenRect(const char* name) {
     static char json[128];
     std::snprintf(json, sizeof json, "null");
-    if (!g_run || !g_run->engine || !name) return json;
-    eng::SceneObject* object = g_run->engine->GetScene().FindObject(name);
+    if (!g_run || !g_run->driver || !name) return json;
+    eng::SceneObject* object = g_run->driver->GetEngine().GetScene().FindObject(name);
     const eng::UiRect* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
     if (!rect) return json;
     const eng::Rect r = rect->ScreenRect();

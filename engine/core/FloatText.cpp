@@ -168,6 +168,16 @@ std::to_chars_result Fixed(char* first, char* last, T value) {
     return Put(first, last, out);
 }
 
+template <class T>
+std::to_chars_result Shortest(char* first, char* last, T value) {
+    char fixed[400], scientific[48];
+    const auto f = Fixed(fixed, fixed + sizeof fixed, value);
+    const auto e = Scientific(scientific, scientific + sizeof scientific, value);
+    const size_t fixedLength = static_cast<size_t>(f.ptr - fixed), sciLength = static_cast<size_t>(e.ptr - scientific);
+    if (f.ec == std::errc() && fixedLength <= sciLength) return Put(first, last, fixed, fixedLength);
+    return Put(first, last, scientific, sciLength);
+}
+
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 bool StartsNoCase(const char* p, const char* last, const char* word) {
@@ -225,6 +235,8 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
 
 }  // namespace
 
+std::to_chars_result ShortestText(char* first, char* last, double value) { return Shortest(first, last, value); }
+std::to_chars_result ShortestText(char* first, char* last, float value) { return Shortest(first, last, value); }
 std::to_chars_result ScientificText(char* first, char* last, double value) { return Scientific(first, last, value); }
 std::to_chars_result ScientificText(char* first, char* last, float value) { return Scientific(first, last, value); }
 std::to_chars_result FixedText(char* first, char* last, double value) { return Fixed(first, last, value); }

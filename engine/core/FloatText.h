@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// The shortest of the two texts below (fixed when they are as long), as to_chars(value) writes.
+std::to_chars_result ShortestText(char* first, char* last, double value);
+std::to_chars_result ShortestText(char* first, char* last, float value);
+
 // Shortest digits that read back as the same value, as d.ddde+XX ("1e+00", "-2.5e-07").
 std::to_chars_result ScientificText(char* first, char* last, double value);
 std::to_chars_result ScientificText(char* first, char* last, float value);

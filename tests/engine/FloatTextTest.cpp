@@ -34,6 +34,19 @@ std::string Ours(T value, bool scientific) {
     return std::string(buf, r.ptr);
 }
 template <class T>
+std::string Std(T value) {
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+template <class T>
+std::string OursShortest(T value) {
+    char buf[512];
+    auto r = eng::ShortestText(buf, buf + sizeof buf, value);
+    EXPECT_EQ(r.ec, std::errc());
+    return std::string(buf, r.ptr);
+}
+template <class T>
 std::string Ours(T value, int decimals) {
     char buf[512];
     auto r = eng::FixedText(buf, buf + sizeof buf, value, decimals);
@@ -46,6 +59,7 @@ std::string Ours(T value, int decimals) {
 template <class T>
 void ExpectSameText(T value) {
     EXPECT_EQ(Ours(value, true), Std(value, std::chars_format::scientific)) << "scientific";
+    EXPECT_EQ(OursShortest(value), Std(value)) << "shortest";
     if (std::abs(value) < T(1e15) || std::is_same_v<T, float>) {
         EXPECT_EQ(Ours(value, false), Std(value, std::chars_format::fixed)) << "fixed";
     }
@@ -81,12 +95,14 @@ TEST(FloatText, RandomValuesWriteAsToChars) {
         }
         if (std::isfinite(d)) {
             ASSERT_EQ(Ours(d, true), Std(d, std::chars_format::scientific)) << d;
+            ASSERT_EQ(OursShortest(d), Std(d)) << d;
             if (std::abs(d) < 1e15) {
                 ASSERT_EQ(Ours(d, false), Std(d, std::chars_format::fixed)) << d;
             }
         }
         if (std::isfinite(f)) {
             ASSERT_EQ(Ours(f, true), Std(f, std::chars_format::scientific)) << f;
+            ASSERT_EQ(OursShortest(f), Std(f)) << f;
             ASSERT_EQ(Ours(f, false), Std(f, std::chars_format::fixed)) << f;
             ASSERT_EQ(Ours(f, 3), Std(f, 3)) << f;
         }

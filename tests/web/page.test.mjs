@@ -1,13 +1,13 @@
 // The web page in a real browser: Debian's chromium in a phone-sized landscape viewport with
 // touch, against a server on 127.0.0.1 that this test starts and stops itself.
-//   node page.test.mjs PAGE_FOLDER
+//   node page.test.mjs PAGE_FOLDER      (DUEL_WEB_SCREENSHOT=FILE.png keeps the picture)
 // Taps start, waits for the match, taps the three action buttons and sees the hero act (the
 // page's ?trace=1 sends the game's trace to the console), checks the picture is a real one and
 // the sound runs after the first tap, then cuts the network and reloads: the service worker must
 // start the page offline. Any console error or uncaught exception fails the test.
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, stat, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -58,7 +58,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
   headless: true,
-  args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+  args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required',
          '--disable-background-networking', '--disable-component-update', '--disable-default-apps', '--disable-sync',
          '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--no-first-run',
          '--no-default-browser-check', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints'],
@@ -96,7 +96,7 @@ const heroActions = () => trace.filter(e => e.ev === 'action' && e.who === 'Hero
 await page.goto(origin + '/?trace=1');
 await waitFor('the first frame', () => page.evaluate(() => window.duelFirstFrameMs > 0), 60000);
 console.log(`web page: first frame ${Math.round(await page.evaluate(() => window.duelFirstFrameMs))} ms after navigation`);
-if (await page.evaluate(() => window.duelAudioStates().some(s => s === 'running'))) fail('the sound ran before any tap');
+check('before the first tap');
 
 await tap('btnStart');
 await waitFor('the match to be played', () => trace.some(e => e.ev === 'state' && e.state === 'Playing'));
@@ -109,7 +109,9 @@ for (const [button, action] of [['btnW', 'Arrow'], ['btnA', 'Dodge'], ['btnD', '
 }
 
 // A real picture: many colours, none of them most of the screen.
-const shot = (await page.screenshot()).toString('base64');
+const picture = await page.screenshot();
+if (process.env.DUEL_WEB_SCREENSHOT) await writeFile(process.env.DUEL_WEB_SCREENSHOT, picture);
+const shot = picture.toString('base64');
 const colours = await page.evaluate(async data => {
   const img = new Image();
   img.src = 'data:image/png;base64,' + data;
