@@ -51,7 +51,8 @@ std::string UsageText() {
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
-           "  --at SECONDS          when to take the screenshot\n";
+           "  --at SECONDS          when to take the screenshot\n"
+           "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -75,6 +76,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--commentary") {
             o.commentary = true;
+        } else if (a == "--edit") {
+            o.edit = true;
+            // The scene is optional: a following argument that is not an option names it.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.editScene = args[++i];
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--dt") {

@@ -21,6 +21,8 @@ struct DuelOptions {
     bool commentary = false;           // one line per exchange on standard output
     bool paced = false;                // headless frames follow the wall clock (the terminal demo)
     bool help = false;
+    bool edit = false;                 // open the editor
+    std::string editScene;             // the scene file it opens; empty: the duel
 };
 
 struct ParsedCommandLine {

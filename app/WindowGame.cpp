@@ -28,6 +28,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/Resources.h"
 #ifdef DUEL_HAS_OPENAL
 #include "engine/platform/OpenAlDevice.h"
 #endif
@@ -90,8 +91,11 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         // null device.
         [[maybe_unused]] eng::Audio& audio = engine.Get<eng::Audio>();
 #ifdef DUEL_HAS_OPENAL
-        if (!options.headless)
-            if (auto device = eng::OpenAlDevice::Create()) audio.SetDevice(std::move(device));
+        if (!options.headless) {
+            eng::OpenAlDeviceDef sound;
+            sound.settingsFile = eng::Resources::FindFile("Config/openal.conf");
+            if (auto device = eng::OpenAlDevice::Create(sound)) audio.SetDevice(std::move(device));
+        }
 #endif
         engine.Get<eng::Input>().SetSource(std::make_unique<eng::WindowInputSource>(*window));
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EditorRun.h"
 #include "app/HeadlessGame.h"
 #include "app/WindowGame.h"
 
@@ -36,6 +37,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool screenshot = !options.screenshotPath.empty();
+    if (options.edit) {
+        std::string why = "no display found";
+        if (DisplayAvailable()) {
+            const int status = RunEditor(options, std::cout, std::cerr, &why);
+            if (status != -1) return status;
+        }
+        std::cerr << "duel: the editor needs a display with OpenGL ES 2.0 (" << why << ")\n";
+        return 1;
+    }
     if (options.headless && !screenshot) return RunHeadless(options, std::cout, std::cerr);
 
     // A window, hidden when headless: screenshots need one to draw into.

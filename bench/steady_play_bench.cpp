@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDuel.h"
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Hero.h"
@@ -193,33 +194,8 @@ void PrintStacks() {
 // ---------------------------------------------------------------------------------------------
 // The duel.
 
-constexpr float kDt = 1.0f / 60.0f;
-
-// The real scene with an automatic player and healths no match of the measured length uses up.
-struct Duel {
-    Duel() : runner(kDt) {
-        eng::Random::Seed(1);
-        eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
-        runner.GetEngine().Get<eng::Audio>();
-        DuelSceneSettings settings;
-        settings.heroMaxHealth = 1000000;
-        settings.monsterMaxHealth = 1000000;
-        refs = BuildDuelScene(runner.GetScene(), settings);
-        autoPlayer = &runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(0.8f);
-    }
-
-    eng::Scene& GetScene() { return runner.GetScene(); }
-    // Until the match is played, then `seconds` more.
-    bool WarmUp(float seconds) {
-        if (!runner.RunUntil([this] { return refs.player->state == GameState::Playing; }, 10)) return false;
-        runner.RunFor(seconds);
-        return refs.player->state == GameState::Playing;
-    }
-
-    eng::HeadlessRunner runner;
-    DuelSceneRefs refs;
-    AutoPlayer* autoPlayer = nullptr;
-};
+using bench::Duel;
+using bench::kDt;
 
 // Counts the notices of a frame; the listeners themselves never allocate.
 struct FrameNotices {

@@ -3,9 +3,11 @@
 // Clips are made from a definition (the synthesizer, tests) or by the WAV loader
 // (engine/audio/WavDecoder.h) and shared through std::shared_ptr; a clip is freed when its last
 // holder lets go. A clip never changes after it is made, so sources and devices may read its
-// samples at any time.
+// samples at any time. A clip loaded from a file reads its samples at their first use: a run
+// that never mixes them (headless, tests) never reads them.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,14 @@ struct AudioClipDef {
     std::vector<int16_t> samples;  // frames × channels values, interleaved
 };
 
+// Where the samples of a clip lie until first read: bytes [offset, offset + bytes) of a file,
+// 16-bit little-endian, interleaved.
+struct AudioClipFile {
+    std::filesystem::path path;
+    uint64_t offset = 0;
+    size_t bytes = 0;
+};
+
 class AudioClip {
 public:
     // Lowest and highest sample rates a clip may have, in Hz.
@@ -29,8 +39,12 @@ public:
     // Takes the definition's samples. A rate or channel count out of range, or a sample count that
     // is not a whole number of frames, is a programmer's mistake and asserts.
     explicit AudioClip(AudioClipDef def);
+    // A clip whose samples stay in `file` until first read; the definition's samples are unused.
+    // A file that can no longer be read then gives silence of the same length, with one error.
+    AudioClip(AudioClipDef def, AudioClipFile file);
     // The same, handed out shared.
     static std::shared_ptr<AudioClip> Create(AudioClipDef def);
+    static std::shared_ptr<AudioClip> Create(AudioClipDef def, AudioClipFile file);
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
@@ -38,18 +52,24 @@ public:
     // Number of frames (one value per channel each).
     size_t Frames() const { return frames_; }
     // Every sample, interleaved: frame f, channel c is at f * Channels() + c.
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    const std::vector<int16_t>& Samples() const {
+        if (file_) ReadSamples();
+        return samples_;
+    }
     // One sample; `frame` < Frames(), `channel` < Channels().
     int16_t Sample(size_t frame, int channel = 0) const;
     // Duration in seconds: Frames() / SampleRate().
     float Length() const { return static_cast<float>(static_cast<double>(frames_) / sampleRate_); }
 
 private:
+    void ReadSamples() const;
+
     std::string name_;
     int sampleRate_;
     int channels_;
     size_t frames_;
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;
+    mutable std::unique_ptr<AudioClipFile> file_;  // until the samples are read
 };
 
 }  // namespace eng

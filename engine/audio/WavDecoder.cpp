@@ -1,11 +1,13 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 
@@ -57,22 +59,37 @@ std::string Hex16(unsigned v) {
 struct Layout {
     const uint8_t* fmt = nullptr;
     uint32_t fmtSize = 0;
-    const uint8_t* data = nullptr;
+    const uint8_t* data = nullptr;  // null when the data chunk lies beyond the bytes at hand
+    uint64_t dataOffset = 0;
     uint32_t dataSize = 0;
+    bool found = false;             // the data chunk's header was seen
 };
 
-// Finds the fmt and data chunks. Returns the reason the file is broken, or empty.
-std::string FindChunks(std::span<const uint8_t> b, Layout& out) {
-    if (b.size() < 12) return "too short for a RIFF header (" + Num(b.size()) + " bytes)";
+
+
+// Finds the fmt and data chunks in the first bytes `b` of a file of `total` bytes (the data
+// chunk's samples may lie beyond them). Returns the reason the file is broken, or empty; sets
+// `more` when the bytes at hand end before the chunks were found.
+std::string FindChunks(std::span<const uint8_t> b, uint64_t total, Layout& out, bool& more) {
+    more = false;
+    if (total < 12) return "too short for a RIFF header (" + Num(total) + " bytes)";
+    if (b.size() < 12) {
+        more = true;
+        return {};
+    }
     if (!IdIs(b.data(), "RIFF")) return "not a RIFF file (starts with " + IdText(b.data()) + ")";
     if (!IdIs(b.data() + 8, "WAVE")) return "RIFF form " + IdText(b.data() + 8) + " is not WAVE";
 
     // Writers that stream often leave the RIFF size wrong; trust it only when it fits the bytes.
     uint64_t declared = static_cast<uint64_t>(ReadU32(b.data() + 4)) + 8;
-    uint64_t end = (declared >= 12 && declared <= b.size()) ? declared : b.size();
+    uint64_t end = (declared >= 12 && declared <= total) ? declared : total;
 
     uint64_t pos = 12;
-    while (pos + 8 <= end && !(out.fmt && out.data)) {
+    while (pos + 8 <= end && !(out.fmt && out.found)) {
+        if (pos + 8 > b.size()) {
+            more = true;
+            return {};
+        }
         const uint8_t* head = b.data() + pos;
         uint32_t size = ReadU32(head + 4);
         uint64_t body = pos + 8;
@@ -80,15 +97,21 @@ std::string FindChunks(std::span<const uint8_t> b, Layout& out) {
         if (IdIs(head, "fmt ")) {
             if (size > left) return "fmt chunk is truncated (" + Num(size) + " bytes declared, " + Num(left) + " left)";
             if (!out.fmt) {
+                if (body + size > b.size()) {
+                    more = true;
+                    return {};
+                }
                 out.fmt = b.data() + body;
                 out.fmtSize = size;
             }
         } else if (IdIs(head, "data")) {
             if (size > left)
                 return "data chunk is truncated (" + Num(size) + " bytes declared, " + Num(left) + " left)";
-            if (!out.data) {
-                out.data = b.data() + body;
+            if (!out.found) {
+                out.found = true;
+                out.dataOffset = body;
                 out.dataSize = size;
+                if (body + size <= b.size()) out.data = b.data() + body;
             }
         } else if (size > left) {
             return "chunk " + IdText(head) + " is truncated (" + Num(size) + " bytes declared, " + Num(left) +
@@ -97,7 +120,7 @@ std::string FindChunks(std::span<const uint8_t> b, Layout& out) {
         pos = body + size + (size & 1u);  // chunks of odd size carry a pad byte
     }
     if (!out.fmt) return "no fmt chunk";
-    if (!out.data) return "no data chunk";
+    if (!out.found) return "no data chunk";
     return {};
 }
 
@@ -153,7 +176,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view name, std::span<const uint
     if (source.empty()) source = name;
     Layout layout;
     Format format;
-    std::string reason = FindChunks(bytes, layout);
+    bool more = false;
+    std::string reason = FindChunks(bytes, bytes.size(), layout, more);
     if (reason.empty()) reason = ReadFormat(layout, format);
     if (!reason.empty()) {
         Fail(source, reason);
@@ -164,23 +188,47 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view name, std::span<const uint
     def.sampleRate = format.sampleRate;
     def.channels = format.channels;
     def.samples.resize(layout.dataSize / 2);
-    for (size_t i = 0; i < def.samples.size(); ++i)
-        def.samples[i] = static_cast<int16_t>(ReadU16(layout.data + 2 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!def.samples.empty()) std::memcpy(def.samples.data(), layout.data, def.samples.size() * 2);
+    } else {
+        for (size_t i = 0; i < def.samples.size(); ++i)
+            def.samples[i] = static_cast<int16_t>(ReadU16(layout.data + 2 * i));
+    }
     return AudioClip::Create(std::move(def));
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(path.string(), "the file cannot be opened");
+    // The header only: the samples stay in the file until a device first reads them. A file
+    // whose chunks before the samples do not fit in the first bytes is read whole.
+    constexpr size_t kHead = 4096;
+    FileError error = FileError::CannotRead;
+    std::optional<std::vector<uint8_t>> head = ReadFileBytes(path, &error, kHead);
+    std::error_code ec;
+    const uint64_t total = std::filesystem::file_size(path, ec);
+    if (!head || ec) {
+        Fail(path.string(), Describe(head ? FileError::CannotRead : error));
         return {};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Fail(path.string(), "the file cannot be read");
+    Layout layout;
+    Format format;
+    bool more = false;
+    std::string reason = FindChunks(*head, total, layout, more);
+    if (more) head = ReadFileBytes(path, &error);
+    if (!head) {
+        Fail(path.string(), Describe(error));
         return {};
     }
-    return DecodeWav(path.stem().string(), bytes, path.string());
+    if (head->size() == total) return DecodeWav(path.stem().string(), *head, path.string());
+    if (reason.empty()) reason = ReadFormat(layout, format);
+    if (!reason.empty()) {
+        Fail(path.string(), reason);
+        return {};
+    }
+    AudioClipDef def;
+    def.name = path.stem().string();
+    def.sampleRate = format.sampleRate;
+    def.channels = format.channels;
+    return AudioClip::Create(std::move(def), AudioClipFile{path, layout.dataOffset, layout.dataSize});
 }
 
 std::vector<uint8_t> EncodeWav(const AudioClip& clip) {

@@ -15,7 +15,10 @@ bool Component::ActiveAndEnabled() const { return enabled_ && !destroyed_ && own
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_) owner_->UpdateActivation();
+    if (owner_) {
+        owner_->InvalidateInheritedAlpha();
+        owner_->UpdateActivation();
+    }
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 // here; the scene calls them in the order written down in Scene.h.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -54,11 +56,29 @@ public:
     virtual bool IsRenderer() const { return false; }
     // Renderers: whether it would be drawn this frame.
     virtual bool Visible() const { return false; }
+    // Components that fade their object and everything below it (the interface's alpha
+    // groups): the factor, 0..1. Whoever changes it calls SceneObject::InvalidateInheritedAlpha.
+    virtual float SubtreeAlpha() const { return 1; }
+
+    // The per-frame steps a component class overrides; the scene calls no other. Behaviour
+    // works them out from the class; a class outside it takes every step.
+    enum StepBit : unsigned {
+        kFirstFrameStep = 1u << 0,
+        kStepStep = 1u << 1,
+        kAfterStepStep = 1u << 2,
+        kBeforeRenderStep = 1u << 3,
+        kDrawImmediateStep = 1u << 4,
+        kEveryStep = (1u << 5) - 1,
+    };
+    virtual unsigned OverriddenSteps() const { return kEveryStep; }
+    // The class OverriddenSteps was worked out for (checked against the real class in debug builds).
+    virtual const std::type_info& StepsWorkedOutFor() const { return typeid(*this); }
 
 private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* owner_ = nullptr;
+    unsigned steps_ = kEveryStep;  // OverriddenSteps(), read once when attached
     bool enabled_ = true;
     bool woken_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled not yet
@@ -75,6 +95,18 @@ public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned OverriddenSteps() const override {
+        // A member pointer names the class that declares the function: still Component's
+        // when no class down to Derived overrides it.
+        using Empty = void (Component::*)();
+        auto bit = [](bool overridden, unsigned b) { return overridden ? b : 0u; };
+        return bit(!std::is_same_v<decltype(&Derived::FirstFrame), Empty>, Component::kFirstFrameStep) |
+               bit(!std::is_same_v<decltype(&Derived::Step), Empty>, Component::kStepStep) |
+               bit(!std::is_same_v<decltype(&Derived::AfterStep), Empty>, Component::kAfterStepStep) |
+               bit(!std::is_same_v<decltype(&Derived::BeforeRender), Empty>, Component::kBeforeRenderStep) |
+               bit(!std::is_same_v<decltype(&Derived::DrawImmediate), Empty>, Component::kDrawImmediateStep);
+    }
+    const std::type_info& StepsWorkedOutFor() const override { return typeid(Derived); }
 };
 
 }  // namespace eng

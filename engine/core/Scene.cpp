@@ -14,7 +14,10 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Free children before parents is not needed: ownership is flat, the hierarchy is raw links.
-    for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : objects_) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+    }
 }
 
 Scene* Scene::Current() {
@@ -39,12 +42,17 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     if (isTemplate) {
         templates_.push_back(std::move(o));
     } else {
-        ref.scene_ = this;
-        objects_.push_back(std::move(o));
+        Adopt(std::move(o));
     }
     if (parent) ref.GetTransform().SetParent(parent, false);
     ref.UpdateActivation();
     return ref;
+}
+
+void Scene::Adopt(std::unique_ptr<SceneObject> o) {
+    o->scene_ = this;
+    o->order_ = nextOrder_++;
+    objects_.push_back(std::move(o));
 }
 
 SceneObject& Scene::CreateTemplate(std::string name) {
@@ -92,7 +100,10 @@ Object* Scene::CloneTree(const SceneObject& source, Transform* parent, const Vec
         auto copyTree = [&](auto& self, const SceneObject& src, Transform* newParent) -> SceneObject& {
             auto o = std::make_unique<SceneObject>(src.Name());
             SceneObject& dst = *o;
-            (intoTemplate ? templates_ : objects_).push_back(std::move(o));
+            if (intoTemplate)
+                templates_.push_back(std::move(o));
+            else
+                Adopt(std::move(o));
             made.push_back(&dst);
             dst.activeSelf_ = src.activeSelf_;
             dst.layer_ = src.layer_;
@@ -109,6 +120,7 @@ Object* Scene::CloneTree(const SceneObject& source, Transform* parent, const Vec
                 std::unique_ptr<Component> cc = sc->CloneComponent();
                 assert(typeid(*cc) == typeid(*sc) && "a component class lacks its own CloneComponent");
                 cc->owner_ = &dst;
+                dst.NoteComponent(*cc);
                 scope.Map(sc, cc.get());
                 dst.components_.push_back(std::move(cc));
             }
@@ -133,10 +145,8 @@ Object* Scene::CloneTree(const SceneObject& source, Transform* parent, const Vec
         if (pos) rt.SetPosition(*pos);
         if (rot) rt.SetRotation(*rot);
     }
-    if (!intoTemplate) {
-        for (SceneObject* o : made) o->scene_ = this;
-        made.front()->UpdateActivation();
-    }
+    // Adopted objects are in the scene already; they wake once the whole tree is there.
+    if (!intoTemplate) made.front()->UpdateActivation();
     return wanted;
 }
 
@@ -174,6 +184,7 @@ void Scene::DestroyComponentNow(Component& c) {
     }
     if (c.woken_) GuardedStep(c, "destroy", [&c] { c.OnDestroyed(); });
     c.Retire();
+    if (c.owner_) c.owner_->InvalidateInheritedAlpha();
     dirtyObjects_ = true;
 }
 
@@ -185,44 +196,88 @@ void Scene::DestroyObjectNow(SceneObject& o) {
     for (size_t i = o.components_.size(); i-- > 0;)
         if (o.components_[i]) DestroyComponentNow(*o.components_[i]);
     o.destroyed_ = true;
+    o.activeInHierarchy_ = false;
     t.DetachFromParent();
     o.Retire();
     dirtyObjects_ = true;
 }
 
 template <class F>
-void Scene::ForEachActive(F&& f) {
+void Scene::ForEachActive(unsigned step, F&& f) {
     size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         SceneObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        if (!(o->steps_ & step) || !o->ActiveInHierarchy()) continue;
         for (size_t k = 1; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (!c || c->destroyed_ || !c->enabled_ || !Takes(*c)) continue;
+            if (!c || !(c->steps_ & step) || c->destroyed_ || !c->enabled_ || !Takes(*c)) continue;
             f(*o, *c);
-            if (o->destroyed_ || !o->ActiveInHierarchy()) break;
+            if (!o->ActiveInHierarchy()) break;
         }
     }
 }
 
+namespace {
+size_t IndexOn(const SceneObject& o, const Component& c) {
+    size_t i = 0;
+    while (o.ComponentAt(i) != &c) ++i;
+    return i;
+}
+}  // namespace
+
 void Scene::RunFirstFrames() {
     FinishLoading();
-    ForEachActive([](SceneObject&, Component& c) {
-        if (!c.started_ && c.woken_) {
-            c.started_ = true;
-            GuardedStep(c, "first frame", [&c] { c.FirstFrame(); });
+    if (unstarted_.empty()) return;
+    // In the order a walk over the whole scene would take: objects in creation order, then
+    // components in their order on the object.
+    starters_.clear();
+    for (const RefBase& r : unstarted_)
+        if (auto* c = static_cast<Component*>(r.GetObject()); c && !c->started_)
+            starters_.push_back({c->owner_->order_, IndexOn(*c->owner_, *c), c});
+    unstarted_.clear();
+    std::sort(starters_.begin(), starters_.end());
+    starters_.erase(std::unique(starters_.begin(), starters_.end(),
+                                [](const Starter& a, const Starter& b) { return a.component == b.component; }),
+                    starters_.end());
+    const uint64_t orderLimit = nextOrder_;  // objects made during the walk wait for the next frame
+    for (size_t i = 0; i < starters_.size(); ++i) {
+        Component& c = *starters_[i].component;  // freed only at the end of the frame
+        if (c.destroyed_ || c.started_) continue;
+        if (!c.woken_ || !c.enabled_ || !c.owner_->ActiveInHierarchy() || !Takes(c)) {
+            // Still ready, only not in this mode: it stays. Otherwise it comes back when enabled.
+            if (c.enabledCalled_) unstarted_.emplace_back(&c);
+            continue;
         }
-    });
+        c.started_ = true;
+        if (c.steps_ & Component::kFirstFrameStep) GuardedStep(c, "first frame", [&c] { c.FirstFrame(); });
+        if (!unstarted_.empty()) JoinLateStarters(i, orderLimit);
+    }
+}
+
+void Scene::JoinLateStarters(size_t cursor, uint64_t orderLimit) {
+    const Starter at = starters_[cursor];
+    size_t kept = 0;
+    for (size_t k = 0; k < unstarted_.size(); ++k) {
+        auto* c = static_cast<Component*>(unstarted_[k].GetObject());
+        if (!c || c->started_) continue;
+        const Starter s{c->owner_->order_, IndexOn(*c->owner_, *c), c};
+        if (s.order < orderLimit && at < s) {
+            starters_.insert(std::upper_bound(starters_.begin() + cursor + 1, starters_.end(), s), s);
+        } else {
+            unstarted_[kept++] = unstarted_[k];
+        }
+    }
+    unstarted_.resize(kept);
 }
 
 void Scene::RunSteps() {
-    ForEachActive([](SceneObject&, Component& c) {
+    ForEachActive(Component::kStepStep, [](SceneObject&, Component& c) {
         if (c.started_) GuardedStep(c, "step", [&c] { c.Step(); });
     });
 }
 
 void Scene::RunAfterSteps() {
-    ForEachActive([](SceneObject&, Component& c) {
+    ForEachActive(Component::kAfterStepStep, [](SceneObject&, Component& c) {
         if (c.started_) GuardedStep(c, "after-step", [&c] { c.AfterStep(); });
     });
 }
@@ -231,14 +286,16 @@ void Scene::RunBeforeRender() {
     size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         SceneObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        // Only objects with a component that has a before-render step ask their renderers.
+        if (!(o->steps_ & Component::kBeforeRenderStep) || !o->ActiveInHierarchy()) continue;
         bool visible = false;
         for (auto& c : o->components_)
             if (c && !c->destroyed_ && c->enabled_ && c->IsRenderer() && c->Visible()) visible = true;
         if (!visible) continue;
         for (size_t k = 1; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c && !c->destroyed_ && c->enabled_ && c->started_ && Takes(*c))
+            if (c && (c->steps_ & Component::kBeforeRenderStep) && !c->destroyed_ && c->enabled_ && c->started_ &&
+                Takes(*c))
                 GuardedStep(*c, "before-render", [c] { c->BeforeRender(); });
             if (o->destroyed_) break;
         }
@@ -246,7 +303,7 @@ void Scene::RunBeforeRender() {
 }
 
 void Scene::RunDrawImmediate() {
-    ForEachActive([](SceneObject&, Component& c) {
+    ForEachActive(Component::kDrawImmediateStep, [](SceneObject&, Component& c) {
         if (c.started_) GuardedStep(c, "immediate-mode drawing", [&c] { c.DrawImmediate(); });
     });
 }
@@ -282,6 +339,8 @@ void Scene::FlushDestroyed() {
             for (auto& c : cs)
                 if (c && c->destroyed_) componentGraveyard_.push_back(std::move(c));
             cs.erase(std::remove(cs.begin(), cs.end(), nullptr), cs.end());
+            o->steps_ = 0;
+            for (size_t k = 1; k < cs.size(); ++k) o->steps_ |= cs[k]->steps_;
         }
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     };

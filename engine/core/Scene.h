@@ -97,11 +97,18 @@ private:
     friend class SceneObject;
     Object* CloneTree(const SceneObject& source, Transform* parent, const Vec3* pos, const Quat* rot,
                       const Object* want);
+    void Adopt(std::unique_ptr<SceneObject> o);  // into the running scene, last in its order
+    // A component became active and enabled before its first frame.
+    void NoteUnstarted(Component& c) { unstarted_.emplace_back(&c); }
+    // Moves what became ready during the first-frame walk into it when a walk over the whole
+    // scene would still meet it this frame: on an object made before the walk, further on.
+    void JoinLateStarters(size_t cursor, uint64_t orderLimit);
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     bool Takes(const Component& c) const { return !editMode_ || c.RunsInEditMode(); }
+    // Calls f(object, component) for the components that take `step`, in scene order.
     template <class F>
-    void ForEachActive(F&& f);
+    void ForEachActive(unsigned step, F&& f);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
@@ -113,6 +120,16 @@ private:
         double at;  // game seconds since start
     };
     std::vector<Delayed> delayed_;
+    // Components that may take their first frame (active, enabled, not started), in no order.
+    std::vector<RefBase> unstarted_;
+    struct Starter {
+        uint64_t order;  // the object's
+        size_t index;    // on the object
+        Component* component;
+        bool operator<(const Starter& o) const { return order != o.order ? order < o.order : index < o.index; }
+    };
+    std::vector<Starter> starters_;  // this frame's, in walk order (kept to reuse its memory)
+    uint64_t nextOrder_ = 0;
     bool loading_ = true;
     bool editMode_ = false;
     bool dirtyObjects_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <cassert>
+
 #include "engine/core/Scene.h"
 #include "engine/core/StepGuard.h"
 
@@ -14,11 +16,29 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (!scene_ || destroyed_) return false;
-    for (const Transform* t = transform_; t; t = t->Parent())
-        if (!t->Owner().activeSelf_) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->Parent();
+    activeInHierarchy_ = scene_ && !destroyed_ && activeSelf_ && (!parent || parent->Owner().activeInHierarchy_);
+    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().RefreshActiveInHierarchy();
+}
+
+float SceneObject::InheritedAlpha() const {
+    if (!alphaDirty_) return inheritedAlpha_;
+    const Transform* parent = transform_->Parent();
+    float a = parent ? parent->Owner().InheritedAlpha() : 1.0f;
+    for (size_t i = 1; i < components_.size(); ++i) {
+        const Component* c = components_[i].get();
+        if (c && !c->destroyed_ && c->enabled_) a *= c->SubtreeAlpha();
+    }
+    inheritedAlpha_ = a;
+    alphaDirty_ = false;
+    return a;
+}
+
+void SceneObject::InvalidateInheritedAlpha() {
+    if (alphaDirty_) return;
+    alphaDirty_ = true;
+    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().InvalidateInheritedAlpha();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -29,11 +49,24 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    NoteComponent(*c);
     components_.push_back(std::move(c));
+    InvalidateInheritedAlpha();
     UpdateActivation();
 }
 
+void SceneObject::NoteComponent(Component& c) {
+    assert(typeid(c) == c.StepsWorkedOutFor() && "a component class lacks its own Behaviour<>");
+    c.steps_ = c.OverriddenSteps();
+    steps_ |= c.steps_;
+}
+
 void SceneObject::UpdateActivation() {
+    RefreshActiveInHierarchy();
+    RunActivationSteps();
+}
+
+void SceneObject::RunActivationSteps() {
     if (!scene_ || scene_->Loading() || destroyed_) return;
     bool active = ActiveInHierarchy();
     // Index loop: a wake step may add components to this object.
@@ -48,6 +81,7 @@ void SceneObject::UpdateActivation() {
         bool on = active && c->enabled_;
         if (on && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            if (!c->started_) scene_->NoteUnstarted(*c);
             GuardedStep(*c, "enable", [c] { c->OnEnabled(); });
         } else if (!on && c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -55,7 +89,7 @@ void SceneObject::UpdateActivation() {
         }
         if (destroyed_) return;
     }
-    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().UpdateActivation();
+    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().RunActivationSteps();
 }
 
 }  // namespace eng

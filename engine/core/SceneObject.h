@@ -24,8 +24,9 @@ public:
     Scene* GetScene() const { return scene_; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    // Active itself and every ancestor active (and part of a scene).
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active (and part of a scene). Kept up to date when an
+    // active flag, a parent or the scene changes, so asking costs nothing.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Activating wakes and enables what has not been; deactivating disables.
     void SetActive(bool active);
 
@@ -66,6 +67,13 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    // The product of the subtree alphas of the enabled components on this object and above it
+    // (1 when none). Cached; rebuilt after InvalidateInheritedAlpha, which a parent change, an
+    // added, removed, enabled or disabled component and a changed factor call.
+    float InheritedAlpha() const;
+    // A factor on this object changed: this object and everything below it ask again.
+    void InvalidateInheritedAlpha();
+
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t i) const { return components_[i].get(); }
 
@@ -74,13 +82,23 @@ private:
     friend class Transform;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
+    void NoteComponent(Component& c);  // reads its steps when it joins this object
     void UpdateActivation();  // called when activity may have changed for this subtree
+    void RefreshActiveInHierarchy();  // this subtree's cached activity
+    void RunActivationSteps();        // wake, enable and disable what the activity asks for
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    uint64_t order_ = 0;   // creation order in the scene: the order of the scene's walks
+    unsigned steps_ = 0;   // the steps any of its components takes (a superset until swept)
     int layer_ = 0;
+    mutable float inheritedAlpha_ = 1;
+    // Dirty whenever an ancestor is (a clean object has clean ancestors), so invalidating
+    // stops at the first dirty object.
+    mutable bool alphaDirty_ = true;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     float destroyAt_ = -1;  // scaled time of a delayed destruction, or < 0
 };

@@ -127,8 +127,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     dirty_ = false;
     MarkDirty();
-    // Moving under another parent can change whether the object is active in the hierarchy.
-    if (HasOwner()) Owner().UpdateActivation();
+    // Moving under another parent can change the object's activity and inherited alpha.
+    if (HasOwner()) {
+        Owner().InvalidateInheritedAlpha();
+        Owner().UpdateActivation();
+    }
 }
 
 int Transform::SiblingIndex() const {

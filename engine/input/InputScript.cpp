@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -37,8 +39,6 @@ std::string_view NextWord(std::string_view& s) {
     s = Trim(s.substr(end));
     return word;
 }
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Parses one line without its comment; returns the problem, or empty when it is fine.
 std::string ParseLine(std::string_view rest, ScriptCommand& out) {
@@ -79,6 +79,8 @@ std::string ParseLine(std::string_view rest, ScriptCommand& out) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     InputScript script;
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
@@ -104,16 +106,21 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the input script " + path;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
         return std::nullopt;
-    }
+    };
+    std::error_code ec;
+    // A folder opens like a file and reads as nothing: an empty script that hides the mistake.
+    if (std::filesystem::is_directory(path, ec)) return fail(OneLine(path) + " is a folder, not an input script");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot read the input script " + OneLine(path));
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return fail("cannot read the input script " + OneLine(path));
     std::string problem;
     std::optional<InputScript> script = Parse(ss.str(), &problem);
-    if (!script && error) *error = path + ": " + problem;
+    if (!script) return fail(OneLine(path) + ": " + problem);
     return script;
 }
 
@@ -142,16 +149,17 @@ void ScriptInputSource::Fire(const ScriptCommand& c, Input& input) {
         std::string where = "Input script line " + std::to_string(c.line) + ": ";
         SceneObject* object = input.GetEngine().GetScene().FindObject(c.objectName);
         if (!object) {
-            Log::Warning(where + "no scene object named '" + c.objectName + "' to click");
+            Log::Warning(where + "no scene object named " + Quoted(c.objectName) + " to click");
             break;
         }
         Button* button = object->GetComponent<Button>();
         if (!button) {
-            Log::Warning(where + "'" + c.objectName + "' has no button to click");
+            Log::Warning(where + Quoted(c.objectName) + " has no button to click");
             break;
         }
         if (!button->Click())
-            Log::Warning(where + "the button on '" + c.objectName + "' takes no clicks now (inactive or not interactable)");
+            Log::Warning(where + "the button on " + Quoted(c.objectName) +
+                         " takes no clicks now (inactive or not interactable)");
         break;
     }
     }

@@ -128,7 +128,7 @@ void GlRenderer::DrawFrame() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    const Camera* camera = Camera::Main();
+    const Camera* camera = viewCamera_ ? viewCamera_ : Camera::Main();
     const Color bg = camera ? camera->backgroundColor : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -51,6 +51,10 @@ public:
 
     // Settings for the content it loads; call before the first frame.
     void Configure(const RendererDef& def) { def_ = def; }
+    // Draws the world through `camera` instead of the scene's main camera (the editor's own
+    // view, on an object outside the scene); null goes back to the main camera. The camera
+    // must stay alive while it is set.
+    void SetViewCamera(const Camera* camera) { viewCamera_ = camera; }
     // Whether the GPU took the shader and buffers (otherwise frames draw nothing).
     bool Ready() const { return ready_; }
 
@@ -89,6 +93,7 @@ private:
 
     Engine& engine_;
     RendererDef def_;
+    const Camera* viewCamera_ = nullptr;
     bool ready_ = false;
     bool contentLoaded_ = false;
     SpriteBatch batch_;

@@ -1,9 +1,13 @@
 #include "engine/platform/OpenAlDevice.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -11,13 +15,53 @@
 
 namespace eng {
 
+namespace {
+
+// Whether the system may have a sound output at all: a sound server's socket, a sound card, an
+// ALSA configuration of one's own, or an OpenAL output chosen in the environment. Without any,
+// OpenAL would try each of its backends in turn, slowly, and print their failures.
+bool MayHaveSoundOutput() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (fs::exists(fs::path(run) / "pulse" / "native", ec) || fs::exists(fs::path(run) / "pipewire-0", ec)) return true;
+    if (fs::exists("/dev/snd", ec) || fs::exists("/etc/asound.conf", ec)) return true;
+    if (const char* home = std::getenv("HOME"))
+        if (fs::exists(fs::path(home) / ".asoundrc", ec)) return true;
+    return false;
+}
+
+OpenAlTiming ReadTiming(ALCdevice* device) {
+    OpenAlTiming t;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &t.sampleRate);
+    alcGetIntegerv(device, ALC_REFRESH, 1, &t.refreshHz);
+    if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
+        auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+        ALCint64SOFT ns = -1;
+        if (get) get(device, ALC_DEVICE_LATENCY_SOFT, 1, &ns);
+        if (ns >= 0) t.latency = static_cast<double>(ns) * 1e-9;
+    }
+    return t;
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
+    if (!MayHaveSoundOutput()) {
+        Log::Warning("audio: no sound card or sound server; playing without sound");
+        return nullptr;
+    }
+    // A choice made in the environment wins over both.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // our own line says what went wrong
+    if (!def.settingsFile.empty()) setenv("ALSOFT_CONF", def.settingsFile.c_str(), 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         Log::Warning("audio: no OpenAL output device could be opened; playing without sound");
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const ALCint attributes[] = {ALC_REFRESH, std::max(def.refreshHz, 1), 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -42,7 +86,16 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         Log::Warning("audio: the OpenAL output device gave no sources; playing without sound");
         return nullptr;
     }
-    Log::Info("audio: OpenAL output open, " + std::to_string(d->voices_.size()) + " voices");
+    d->timing_ = ReadTiming(device);
+    char line[160];
+    const OpenAlTiming& t = d->timing_;
+    if (t.latency >= 0)
+        std::snprintf(line, sizeof line, "audio: OpenAL output open, %zu voices, %d Hz, %.1f ms periods, %.1f ms latency",
+                      d->voices_.size(), t.sampleRate, t.Period() * 1e3, t.latency * 1e3);
+    else
+        std::snprintf(line, sizeof line, "audio: OpenAL output open, %zu voices, %d Hz, %.1f ms periods, latency not reported",
+                      d->voices_.size(), t.sampleRate, t.Period() * 1e3);
+    Log::Info(line);
     return d;
 }
 

@@ -7,6 +7,7 @@
 //   auto device = eng::OpenAlDevice::Create();
 //   if (device) eng::Audio::Get().SetDevice(std::move(device));  // else the null device stays
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,12 +20,28 @@ namespace eng {
 
 struct OpenAlDeviceDef {
     int voices = 32;  // sources in the pool: voices that can sound at once
+    // Mixing passes a second asked of the output: 200 means 5 ms periods, so a sound leaves
+    // the speaker within a few periods of its play call. The output may grant another rate.
+    int refreshHz = 200;
+    // An OpenAL Soft settings file read on top of the system's (for versions that ignore the
+    // refresh asked for: short periods and few of them). Empty for none; a settings file named
+    // in the environment (ALSOFT_CONF) wins. Read once per process, at the first opening.
+    std::filesystem::path settingsFile;
+};
+
+// What the output granted, read back once it is open.
+struct OpenAlTiming {
+    int sampleRate = 0;     // Hz
+    int refreshHz = 0;      // mixing passes a second
+    double latency = -1;    // seconds from mixing to the speaker, as the output reports it; < 0 unknown
+    double Period() const { return refreshHz > 0 ? 1.0 / refreshHz : 0; }
 };
 
 class OpenAlDevice final : public AudioDevice {
 public:
-    // Opens the default output. Null, with one log line, when there is none (no sound card, no
-    // sound server) or it cannot give a context and at least one source.
+    // Opens the default output and logs what it granted in one line. Null, with one log line,
+    // when there is none (no sound card, no sound server: told without asking OpenAL, whose
+    // probe is slow and noisy then) or it cannot give a context and at least one source.
     static std::unique_ptr<OpenAlDevice> Create(const OpenAlDeviceDef& def = {});
     // Stops every voice and frees the sources, the buffers, the context and the device.
     ~OpenAlDevice() override;
@@ -49,6 +66,7 @@ public:
     int PoolSize() const { return static_cast<int>(voices_.size()); }
     // Clips uploaded so far.
     int BufferCount() const { return static_cast<int>(buffers_.size()); }
+    const OpenAlTiming& Timing() const { return timing_; }
 
 private:
     OpenAlDevice(ALCdevice* device, ALCcontext* context);
@@ -79,6 +97,7 @@ private:
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     VoiceId nextId_ = 1;
     uint64_t starts_ = 0;
+    OpenAlTiming timing_;
 };
 
 }  // namespace eng

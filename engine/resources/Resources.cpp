@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 
@@ -89,18 +88,12 @@ std::optional<std::string> Resources::ReadText(const fs::path& path) {
         Log::Error("File not found in the resource folders: " + OneLine(path.generic_string(), 400));
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot open file: " + OneLine(file.generic_string(), 400));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Log::Error("Cannot read file: " + OneLine(file.generic_string(), 400));
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    FileError error = FileError::CannotRead;
+    std::optional<std::string> text = ReadFileText(file, &error);
+    if (!text)
+        Log::Error((error == FileError::CannotOpen ? "Cannot open file: " : "Cannot read file: ") +
+                   OneLine(file.generic_string(), 400));
+    return text;
 }
 
 std::vector<fs::path> Resources::ListFiles(std::string_view folder, std::string_view extension) {

@@ -26,16 +26,14 @@ void ForEachGroup(const SceneObject& object, F&& f) {
 
 }  // namespace
 
-void GroupAlpha::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
-
-float GroupAlpha::EffectiveAlpha(const SceneObject& object) {
-    float a = 1;
-    ForEachGroup(object, [&](const GroupAlpha& g) {
-        a *= g.Alpha();
-        return true;
-    });
-    return a;
+void GroupAlpha::SetAlpha(float a) {
+    const float clamped = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+    if (clamped == alpha_) return;
+    alpha_ = clamped;
+    if (HasOwner()) Owner().InvalidateInheritedAlpha();
 }
+
+float GroupAlpha::EffectiveAlpha(const SceneObject& object) { return object.InheritedAlpha(); }
 
 bool GroupAlpha::Interactable(const SceneObject& object) {
     bool yes = true;

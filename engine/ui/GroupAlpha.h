@@ -22,7 +22,10 @@ public:
     float Alpha() const { return alpha_; }
     void SetAlpha(float a);
 
-    // The product of the alphas of the enabled groups on `object` and above it (1 when none).
+    float SubtreeAlpha() const override { return alpha_; }
+
+    // The product of the alphas of the enabled groups on `object` and above it (1 when none);
+    // cached on the objects, so asking every frame costs nothing.
     static float EffectiveAlpha(const SceneObject& object);
     // False when an enabled group on `object` or above it says no.
     static bool Interactable(const SceneObject& object);

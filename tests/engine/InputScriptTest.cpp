@@ -96,6 +96,41 @@ TEST(InputScriptParse, BadLinesNameTheirLineAndTheProblem) {
     }
 }
 
+// Whatever bytes a script holds, its error is one line: controls and broken UTF-8 escaped, a
+// huge word cut.
+TEST(InputScriptParse, ErrorsShowTheScriptsBytesEscapedOnOneLine) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 tap \x1b]0;pwned\x07\n", "line 1: unknown key '\\x1b]0;pwned\\x07' (a letter, Space or Escape)"},
+        {"1 tap \xff\xfe\n", "line 1: unknown key '\\xff\\xfe' (a letter, Space or Escape)"},
+        {std::string("1 \0\x01\x02 W\n", 9), "line 1: unknown command '\\x00\\x01\\x02' (expected press, release, tap or click)"},
+        {"\x89PNG\r\n", "line 1: time '\\x89PNG' is not a number of seconds"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse("1 tap " + std::string(5'000'000, 'K') + "\n", &error));
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_NE(error.find("unknown key 'KKK"), std::string::npos) << error.substr(0, 200);
+}
+
+// A byte-order mark is not part of the first line's time.
+TEST(InputScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    std::string error;
+    std::optional<InputScript> script = InputScript::Parse("\xEF\xBB\xBF" "0.5 tap W\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Commands().size(), 1u);
+    EXPECT_EQ(script->Commands()[0].key, KeyCode::W);
+    // Only at the start.
+    EXPECT_FALSE(InputScript::Parse("0.5 tap W\n\xEF\xBB\xBF" "1 tap W\n", &error));
+}
+
 TEST(InputScriptParse, LoadReadsAFileAndNamesAMissingOne) {
     std::string error;
     std::filesystem::path dir = std::filesystem::temp_directory_path();
@@ -118,6 +153,10 @@ TEST(InputScriptParse, LoadReadsAFileAndNamesAMissingOne) {
     ASSERT_TRUE(script);
     EXPECT_EQ(script->Commands().size(), 1u);
     std::filesystem::remove(path);
+
+    // A folder is no script (it would read as an empty one).
+    EXPECT_FALSE(InputScript::Load(dir.string(), &error));
+    EXPECT_EQ(error, dir.string() + " is a folder, not an input script");
 }
 
 namespace {
@@ -195,4 +234,10 @@ TEST(InputScriptPlayback, ClickFindsTheButtonByNameAndWarnsWhenItCannot) {
     EXPECT_TRUE(log.Has(LogLevel::Warning,
                         "Input script line 4: the button on 'goFail' takes no clicks now (inactive or not interactable)"));
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3);
+
+    // A name that is not UTF-8 reaches the log escaped.
+    log.Clear();
+    PlayScript(runner, "0 click bt\xffn\x1b[2J\n");
+    runner.StepFrames(1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "Input script line 1: no scene object named 'bt\\xffn\\x1b[2J' to click"));
 }

@@ -7,6 +7,7 @@
 #ifdef DUEL_HAS_OPENAL
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -149,6 +150,26 @@ TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
     EXPECT_EQ(openal->ActiveVoices(), 2);
     source.Stop();
     EXPECT_EQ(openal->ActiveVoices(), 0);
+}
+
+TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
+    if (std::getenv("ALSOFT_CONF")) GTEST_SKIP() << "OpenAL settings chosen outside the test";
+    OpenAlDeviceDef def;
+    def.settingsFile = DUEL_SOURCE_DIR "/Resources/Config/openal.conf";
+    LogCapture log;
+    auto device = SilentDevice(def);
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    const OpenAlTiming& t = device->Timing();
+    EXPECT_GT(t.sampleRate, 0);
+    EXPECT_GT(t.refreshHz, 0);
+    EXPECT_LE(t.Period(), 0.010) << "periods of " << t.Period() * 1e3 << " ms";
+    if (t.latency >= 0) {
+        EXPECT_LT(t.latency, 0.020) << "latency of " << t.latency * 1e3 << " ms";
+    }
+    ASSERT_EQ(log.CountLevel(LogLevel::Info), 1);
+    char periods[32];
+    std::snprintf(periods, sizeof periods, "%.1f ms periods", t.Period() * 1e3);
+    EXPECT_NE(log.Entries().back().text.find(periods), std::string::npos) << log.Entries().back().text;
 }
 
 // Last in the file: run in one process with the others, it finds the output they chose.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
 
 using namespace eng;
@@ -94,6 +97,147 @@ TEST_F(FrameOrder, InactiveObjectsNeitherWakeNorStepUntilActivated) {
     parent.SetActive(true);
     EXPECT_EQ(events, (std::vector<std::string>{"c:wake", "c:enable", "c:disable", "c:enable"}))
         << "wake happens once; enable and disable follow every change";
+}
+
+namespace {
+// Activates its targets in its first frame.
+class Activator : public Behaviour<Activator> {
+public:
+    std::vector<SceneObject*> targets;
+    void FirstFrame() override {
+        Note("activator", "first");
+        for (SceneObject* t : targets) t->SetActive(true);
+    }
+};
+
+SceneObject& MakeInactive(Scene& scene, const std::string& tag) {
+    SceneObject& o = scene.CreateObject(tag);
+    o.SetActive(false);
+    AddRecorder(o, tag);
+    return o;
+}
+
+std::vector<std::string> FirstSteps(const std::vector<std::string>& events) {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+        if (e.ends_with(":first")) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+TEST_F(FrameOrder, FirstFramesRunInSceneOrderWhateverTheOrderTheyBecameReady) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    runner.Step();
+    SceneObject& early = MakeInactive(scene, "early");
+    SceneObject& x = MakeInactive(scene, "x");
+    SceneObject& y = MakeInactive(scene, "y");
+    SceneObject& z = MakeInactive(scene, "z");
+    Activator& activator = scene.CreateObject("activator").AddComponent<Activator>();
+    SceneObject& late = MakeInactive(scene, "late");
+    activator.targets = {&early, &late};
+    z.SetActive(true);
+    x.SetActive(true);
+    y.SetActive(true);
+    runner.Step();
+    EXPECT_EQ(FirstSteps(events), (std::vector<std::string>{"x:first", "y:first", "z:first", "activator:first",
+                                                            "late:first"}))
+        << "in creation order; one made ready further on during the walk starts in the same frame";
+    events.clear();
+    runner.Step();
+    EXPECT_EQ(FirstSteps(events), std::vector<std::string>{"early:first"})
+        << "one made ready behind the walk starts in the next frame";
+}
+
+TEST_F(FrameOrder, AComponentDisabledBeforeItsFirstFrameStartsWhenEnabledAgain) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    runner.Step();
+    Recorder& r = AddRecorder(scene.CreateObject("o"), "o");
+    r.SetEnabled(false);
+    runner.StepFrames(2);
+    EXPECT_TRUE(FirstSteps(events).empty());
+    r.SetEnabled(true);
+    runner.Step();
+    EXPECT_EQ(FirstSteps(events), std::vector<std::string>{"o:first"});
+    events.clear();
+    r.SetEnabled(false);
+    r.SetEnabled(true);
+    runner.Step();
+    EXPECT_TRUE(FirstSteps(events).empty()) << "the first frame comes once";
+}
+
+namespace {
+// A step overridden by a base behaviour only, and one overridden below it.
+class BaseStepper : public Behaviour<BaseStepper> {
+public:
+    int steps = 0;
+    void Step() override { ++steps; }
+};
+class InheritsStep : public Behaviour<InheritsStep, BaseStepper> {};
+class AddsAfterStep : public Behaviour<AddsAfterStep, InheritsStep> {
+public:
+    int afterSteps = 0;
+    void AfterStep() override { ++afterSteps; }
+};
+}  // namespace
+
+TEST(StepsOfAClass, InheritedOverridesAreCalledAndOthersSkipped) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& inherits = scene.CreateObject("a").AddComponent<InheritsStep>();
+    auto& adds = scene.CreateObject("b").AddComponent<AddsAfterStep>();
+    runner.StepFrames(3);
+    EXPECT_EQ(inherits.steps, 3);
+    EXPECT_EQ(adds.steps, 3);
+    EXPECT_EQ(adds.afterSteps, 3);
+    EXPECT_EQ(inherits.OverriddenSteps(), unsigned{Component::kStepStep});
+    EXPECT_EQ(adds.OverriddenSteps(), unsigned{Component::kStepStep | Component::kAfterStepStep});
+}
+
+TEST(ActiveInHierarchy, FollowsEveryChangeOfActivityParentAndScene) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& mid = scene.CreateObject("mid", &root.GetTransform());
+    SceneObject& leaf = scene.CreateObject("leaf", &mid.GetTransform());
+    SceneObject& other = scene.CreateObject("other");
+    SceneObject& templ = scene.CreateTemplate("template");
+    SceneObject& templChild = scene.CreateObject("templateChild", &templ.GetTransform());
+    runner.Step();
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool mid, leaf;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, true, true},
+        {"the root goes inactive", [&] { root.SetActive(false); }, false, false},
+        {"the leaf moves to an active parent", [&] { leaf.GetTransform().SetParent(&other.GetTransform()); }, false, true},
+        {"and back under the inactive chain", [&] { leaf.GetTransform().SetParent(&mid.GetTransform()); }, false, false},
+        {"the root comes back", [&] { root.SetActive(true); }, true, true},
+        {"the middle goes inactive", [&] { mid.SetActive(false); }, false, false},
+        {"the leaf goes to the top level", [&] { leaf.GetTransform().SetParent(nullptr); }, false, true},
+        {"the leaf goes inactive itself", [&] { leaf.SetActive(false); }, false, false},
+        {"the leaf joins the active other, still inactive itself", [&] {
+             leaf.GetTransform().SetParent(&other.GetTransform());
+         }, false, false},
+        {"the leaf comes back", [&] { leaf.SetActive(true); }, false, true},
+        {"the other is destroyed with the leaf", [&] { scene.DestroyImmediate(other); }, false, false},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(mid.ActiveInHierarchy(), c.mid) << c.change;
+        EXPECT_EQ(leaf.ActiveInHierarchy(), c.leaf) << c.change;
+    }
+
+    EXPECT_FALSE(templChild.ActiveInHierarchy()) << "a template is outside the running scene";
+    SceneObject& copy = scene.Clone(templ, &mid.GetTransform());
+    const SceneObject& copyChild = copy.GetTransform().Child(0)->Owner();
+    EXPECT_FALSE(copyChild.ActiveInHierarchy()) << "cloned under an inactive parent";
+    mid.SetActive(true);
+    EXPECT_TRUE(copyChild.ActiveInHierarchy());
 }
 
 TEST_F(FrameOrder, DestructionAtEndOfFrameAfterDelayAndAtOnce) {

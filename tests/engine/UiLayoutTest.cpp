@@ -247,6 +247,49 @@ TEST_F(UiLayout, GroupAlphaMultipliesDownTheHierarchy) {
     EXPECT_TRUE(GroupAlpha::BlocksRaycasts(panel.Owner()));
 }
 
+TEST_F(UiLayout, GroupAlphaFollowsReparentingAddedRemovedAndClonedGroups) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& faded = MakeRect("faded", canvas).Owner();
+    faded.AddComponent<GroupAlpha>().SetAlpha(0.5f);
+    SceneObject& plain = MakeRect("plain", canvas).Owner();
+    SceneObject& row = MakeRect("row", plain).Owner();
+    SceneObject& leaf = MakeRect("leaf", row).Owner();
+    GroupAlpha* added = nullptr;
+    SceneObject* copyLeaf = nullptr;
+
+    // Every case asks first, so a value kept from before the change would show.
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float leaf;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, 1},
+        {"the row moves under the faded panel", [&] { row.GetTransform().SetParent(&faded.GetTransform()); }, 0.5f},
+        {"a group is added on the row", [&] { (added = &row.AddComponent<GroupAlpha>())->SetAlpha(0.4f); }, 0.2f},
+        {"the faded panel fades further", [&] { faded.GetComponent<GroupAlpha>()->SetAlpha(0.25f); }, 0.1f},
+        {"the leaf moves to the plain panel", [&] { leaf.GetTransform().SetParent(&plain.GetTransform()); }, 1},
+        {"and back under the row", [&] { leaf.GetTransform().SetParent(&row.GetTransform()); }, 0.1f},
+        {"the row's group goes", [&] { scene.DestroyImmediate(*added); }, 0.25f},
+        {"the panel's group is disabled", [&] { faded.GetComponent<GroupAlpha>()->SetEnabled(false); }, 1},
+        {"and enabled", [&] { faded.GetComponent<GroupAlpha>()->SetEnabled(true); }, 0.25f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_FLOAT_EQ(GroupAlpha::EffectiveAlpha(leaf), c.leaf) << c.change;
+    }
+
+    // A copy of the faded panel's tree under the plain one: the copy's group and the parent's.
+    plain.AddComponent<GroupAlpha>().SetAlpha(0.5f);
+    SceneObject& copy = scene.Clone(faded, &plain.GetTransform());
+    copyLeaf = &copy.GetTransform().Child(0)->Owner().GetTransform().Child(0)->Owner();
+    EXPECT_EQ(copyLeaf->Name(), "leaf");
+    EXPECT_FLOAT_EQ(GroupAlpha::EffectiveAlpha(*copyLeaf), 0.125f);
+    copy.GetComponent<GroupAlpha>()->SetAlpha(1);
+    EXPECT_FLOAT_EQ(GroupAlpha::EffectiveAlpha(*copyLeaf), 0.5f);
+    EXPECT_FLOAT_EQ(GroupAlpha::EffectiveAlpha(leaf), 0.25f) << "the original is its own";
+}
+
 namespace {
 
 class RenderCounter : public Behaviour<RenderCounter> {

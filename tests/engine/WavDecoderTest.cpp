@@ -303,3 +303,74 @@ TEST(WavDecoderTest, LoadsFilesNamedAfterThemAndReportsMissingOnes) {
     }
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A ramp long enough that its samples do not fit in the first read of a file.
+std::vector<int16_t> LongRamp(size_t n) {
+    std::vector<int16_t> s(n);
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<int16_t>(static_cast<int>(i * 37 % 65536) - 32768);
+    return s;
+}
+
+}  // namespace
+
+TEST(WavDecoderTest, LongFilesAreReadFromDiskOnlyWhenTheirSamplesAreFirstUsed) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "duel_wav_lazy_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "long.wav";
+    const std::vector<int16_t> ramp = LongRamp(20000);
+    const Fmt stereo{1, 2, 44100, 16, -1};
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int channels;
+    };
+    const Case cases[] = {
+        {"samples after a short header", Riff({Chunk("fmt ", FmtBody({})), Chunk("data", Samples(ramp))}), 1},
+        {"a long chunk before the header", Riff({Chunk("LIST", Bytes(9000, 7)), Chunk("fmt ", FmtBody({})), Chunk("data", Samples(ramp))}), 1},
+        {"samples before the format", Riff({Chunk("data", Samples(ramp)), Chunk("fmt ", FmtBody(stereo))}), 2},
+        {"stereo after an odd chunk", Riff({Chunk("fmt ", FmtBody(stereo)), Chunk("junk", Bytes(3, 9)), Chunk("data", Samples(ramp))}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, c.bytes);
+        LogCapture log;
+        auto clip = LoadWav(file);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->Frames(), ramp.size() / static_cast<size_t>(c.channels));
+        EXPECT_EQ(clip->Samples(), ramp);
+        EXPECT_EQ(clip->Sample(clip->Frames() - 1, c.channels - 1), ramp.back());
+        EXPECT_TRUE(log.Entries().empty());
+    }
+
+    {
+        // Gone before the first use: silence of the same length, and one line saying so.
+        WriteFile(file, Riff({Chunk("fmt ", FmtBody({})), Chunk("data", Samples(ramp))}));
+        auto clip = LoadWav(file);
+        ASSERT_TRUE(clip);
+        std::filesystem::remove(file);
+        LogCapture log;
+        EXPECT_EQ(clip->Samples(), std::vector<int16_t>(ramp.size(), 0));
+        EXPECT_EQ(clip->Samples().size(), ramp.size());
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    }
+    {
+        // The sizes are still checked against the whole file.
+        Bytes cut = Riff({Chunk("fmt ", FmtBody({})), Chunk("data", Samples(ramp))});
+        cut.resize(cut.size() - 100);
+        WriteFile(file, cut);
+        LogCapture log;
+        EXPECT_FALSE(LoadWav(file));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].text.find("data chunk is truncated"), std::string::npos) << log.Entries()[0].text;
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -96,3 +96,23 @@ TEST(CommandLineTest, ErrorsShowOutsideBytesEscapedOnOneLine) {
     ASSERT_FALSE(r.ok());
     EXPECT_LT(r.error.size(), 300u);
 }
+
+// The editor's scene is optional: an option right after --edit is read as the next option.
+TEST(CommandLineTest, EditTakesAnOptionalScene) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* scene;
+    } cases[] = {
+        {{"--edit"}, ""},
+        {{"--edit", "Level.scene.json"}, "Level.scene.json"},
+        {{"--edit", "--screenshot", "e.png", "--at", "1"}, ""},
+        {{"--edit", "a.json", "--screenshot", "e.png", "--at", "1"}, "a.json"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(r.options.edit);
+        EXPECT_EQ(r.options.editScene, c.scene);
+    }
+    EXPECT_FALSE(ParseCommandLine({}).options.edit);
+}

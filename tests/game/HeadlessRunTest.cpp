@@ -279,10 +279,29 @@ TEST_F(HeadlessRunTest, ScriptWithABadLineExitsTwoNamingTheLine) {
         EXPECT_TRUE(OneLine(r.err)) << "stderr: " << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << "stderr: " << r.err;
     }
+    // A folder is not an empty script.
+    fs::create_directories(Path("scripts"));
+    const RunResult folder = Run("--headless --script scripts");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_TRUE(OneLine(folder.err)) << "stderr: " << folder.err;
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << "stderr: " << folder.err;
     const RunResult missing = Run("--headless --script no_such_script.txt");
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(OneLine(missing.err)) << "stderr: " << missing.err;
     EXPECT_NE(missing.err.find("no_such_script.txt"), std::string::npos) << "stderr: " << missing.err;
+}
+
+// Bytes of a script that are not UTF-8 or are terminal controls reach neither the trace nor the
+// terminal raw: the trace stays JSON that a strict reader takes.
+TEST_F(HeadlessRunTest, OutsideBytesReachTheTraceEscaped) {
+    Write("odd.txt", "\xEF\xBB\xBF# a byte-order mark first\n0.5 click bt\xffn\x1b[2J\n");
+    const RunResult r = Run("--headless --script odd.txt --duration 1 --trace t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> problems;
+    const std::vector<json> events = ParseTrace(ReadFile(Path("t.jsonl")), problems);
+    EXPECT_TRUE(problems.empty()) << FirstLines(problems);
+    EXPECT_EQ(CountOf(events, "log", "text", "Input script line 2: no scene object named 'bt\\xffn\\x1b[2J' to click"), 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
 }
 
 // A script that clicks start and strikes on a steady beat plays a match: keys before the match

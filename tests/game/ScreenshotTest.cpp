@@ -34,18 +34,6 @@ protected:
 
     // A run that hangs is cut off after two minutes.
     RunResult Run(const std::string& prefix, const std::string& args) const { return RunDuel(prefix, args, 120); }
-
-    // Under a fresh virtual display of the window's size. Parallel runs may race for a display
-    // number, so a display that failed to start is tried once more.
-    RunResult RunUnderXvfb(const std::string& args) const {
-        // The system's GL driver keeps some allocations until the process ends; under the leak
-        // checker of a sanitizer build those are not ours to report.
-        const std::string xvfb =
-            "env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24'";
-        RunResult r = Run(xvfb, args);
-        if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = Run(xvfb, args);
-        return r;
-    }
 };
 
 }  // namespace
@@ -71,15 +59,8 @@ TEST_F(ScreenshotTest, WindowFrameShowsTheScene) { GTEST_SKIP() << "this build h
 
 namespace {
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
-
-// Why a run under the virtual display could not take a screenshot at all, or empty when it ran.
-std::string NoDisplayReason(const RunResult& r) {
-    if (r.status == 0) return {};
-    if (r.err.find("Xvfb failed to start") != std::string::npos) return "the virtual display did not start: " + r.err;
-    if (r.err.find("screenshots need a display") != std::string::npos) return "no OpenGL ES here: " + r.err;
-    return {};
-}
+using duel_test::HaveXvfbRun;
+using duel_test::NoDisplayReason;
 
 uint32_t Packed(const eng::PixelImage& img, int x, int y) {
     const uint8_t* p = img.Row(y) + x * 4;

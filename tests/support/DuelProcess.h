@@ -26,6 +26,17 @@ inline std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+inline bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+// Why a run under the virtual display could not draw at all, or empty when it ran.
+inline std::string NoDisplayReason(const RunResult& r) {
+    if (r.status == 0) return {};
+    if (r.err.find("Xvfb failed to start") != std::string::npos) return "the virtual display did not start: " + r.err;
+    if (r.err.find("need a display") != std::string::npos || r.err.find("needs a display") != std::string::npos)
+        return "no OpenGL ES here: " + r.err;
+    return {};
+}
+
 class DuelProcessTest : public ::testing::Test {
 protected:
     // `tag` names the test folders of one test file.
@@ -59,6 +70,18 @@ protected:
         if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
         r.out = ReadFile(Path("out.txt"));
         r.err = ReadFile(Path("err.txt"));
+        return r;
+    }
+
+    // Under a fresh virtual display of 1280 x 720 (xvfb-run). Parallel runs may race for a
+    // display number, so a display that failed to start is tried once more.
+    RunResult RunUnderXvfb(const std::string& args, int timeoutSeconds = 120) const {
+        // The system's GL driver keeps some allocations until the process ends; under the leak
+        // checker of a sanitizer build those are not ours to report.
+        const std::string xvfb =
+            "env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24'";
+        RunResult r = RunDuel(xvfb, args, timeoutSeconds);
+        if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = RunDuel(xvfb, args, timeoutSeconds);
         return r;
     }
 

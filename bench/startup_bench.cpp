@@ -1,0 +1,145 @@
+// Start-up times, each program run as a fresh process from its start to its exit, several times
+// and interleaved so a busy moment of the machine hits all of them alike; best and median.
+//   headless: `duel --headless` for one frame: start-up to the first frame (and its exit);
+//             and the same run inside this program, which leaves out starting a process and
+//             loading its libraries: the game's own set-up, first frame and shutdown;
+//   window:   the bare reference (bench/bare_window: a GLFW window with an OpenGL ES 2 context,
+//             one clear, one swap) and `duel` for one frame drawn in a window. The game's extra
+//             time over the reference is what the game itself adds before its first picture.
+// The window part needs a display (run under xvfb-run -a); without one it is skipped.
+//
+// Options: --runs N (default 20).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessGame.h"
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace {
+
+struct Program {
+    Program(const char* t, std::vector<std::string> a) : title(t), argv(std::move(a)) {}
+    const char* title;
+    std::vector<std::string> argv;
+    std::vector<double> ms;
+    bool failed = false;
+};
+
+// Milliseconds from the spawn to the exit; negative when it did not run or failed.
+double RunOnce(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+double Best(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Print(const char* title, const std::vector<double>& ms) {
+    std::printf("  %-34s best %6.1f ms, median %6.1f ms\n", title, Best(ms), Median(ms));
+}
+
+void Measure(std::vector<Program*> programs, int runs) {
+    for (int r = 0; r < runs; ++r)
+        for (Program* p : programs) {
+            if (p->failed) continue;
+            const double ms = RunOnce(p->argv);
+            if (ms < 0)
+                p->failed = true;
+            else
+                p->ms.push_back(ms);
+        }
+    for (Program* p : programs) {
+        if (p->failed || p->ms.empty())
+            std::printf("  %-34s did not run (exit status not 0)\n", p->title);
+        else
+            Print(p->title, p->ms);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 20;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "startup_bench: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    if (runs <= 0) {
+        std::fprintf(stderr, "startup_bench: --runs takes a positive count\n");
+        return 2;
+    }
+    const std::string duel = DUEL_BINARY_DIR "/duel";
+    // One frame at the default step: the run stops once that much time has passed.
+    const std::string oneFrame = "0.01";
+
+    std::printf("Start-up, %d runs of each, interleaved\n", runs);
+    std::printf("headless, to the first frame and exit:\n");
+    Program headless{"duel --headless, one frame", {duel, "--headless", "--duration", oneFrame}};
+    Measure({&headless}, runs);
+    {
+        std::filesystem::current_path(DUEL_BINARY_DIR);  // where the game finds its content
+        DuelOptions options;
+        options.headless = true;
+        options.duration = std::stof(oneFrame);
+        options.seed = 1;
+        std::vector<double> ms;
+        for (int r = 0; r < runs; ++r) {
+            std::ostringstream out, err;
+            eng::Log::SetEcho(false);
+            const auto t0 = std::chrono::steady_clock::now();
+            if (RunHeadless(options, out, err) != 0) {
+                std::printf("  the run in this process failed: %s", err.str().c_str());
+                return 1;
+            }
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        Print("the same run inside this process", ms);
+    }
+
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("window: skipped, no display (run under xvfb-run -a)\n");
+        return 0;
+    }
+    std::printf("window, to the first frame shown and exit:\n");
+    Program bare{"bare GLFW + GLES2 window, one swap", {DUEL_BINARY_DIR "/bench/bare_window"}};
+    Program game{"duel, one frame in a window", {duel, "--duration", oneFrame}};
+    Measure({&bare, &game}, runs);
+    if (!bare.failed && !game.failed && !bare.ms.empty() && !game.ms.empty())
+        std::printf("  the game's extra time: best %.1f ms, median %.1f ms\n", Best(game.ms) - Best(bare.ms),
+                    Median(game.ms) - Median(bare.ms));
+    return 0;
+}

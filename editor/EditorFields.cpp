@@ -1,0 +1,45 @@
+// Field edits: the inspector's widgets end here.
+#include <exception>
+
+#include "editor/EditorModel.h"
+#include "engine/core/FieldInfo.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace editor {
+
+bool EditorModel::SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
+                           std::string* why) {
+    return Edit([&] {
+        std::string reason;
+        if (!field.set(component, value, &reason)) {
+            eng::Log::Warning("editor: " + field.name + ": " + reason);
+            if (why) *why = field.name + ": " + reason;
+            return false;
+        }
+        // Components answer an edit (a colour applied, a cache rebuilt); one that throws is
+        // logged and the edit stays.
+        try {
+            component.ValueEdited();
+        } catch (const std::exception& e) {
+            eng::Log::Error("editor: " + field.name + " was edited, and " + eng::TypeRegistry::NameOf(typeid(component)) +
+                            " failed to take it: " + e.what());
+        }
+        return true;
+    });
+}
+
+bool EditorModel::SetField(eng::Component& component, std::string_view field, const eng::FieldValue& value,
+                           std::string* why) {
+    const eng::TypeInfo* type = eng::TypeRegistry::FindId(typeid(component));
+    const eng::FieldInfo* info = type ? type->FindField(field) : nullptr;
+    if (!info) {
+        const std::string reason = eng::TypeRegistry::NameOf(typeid(component)) + " has no field " + std::string(field);
+        eng::Log::Warning("editor: " + reason);
+        if (why) *why = reason;
+        return false;
+    }
+    return SetField(component, *info, value, why);
+}
+
+}  // namespace editor

@@ -1,0 +1,206 @@
+#include "editor/EditorModel.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace editor {
+
+EditorModel::EditorModel(SceneFormat format, Hooks hooks) : format_(std::move(format)), hooks_(std::move(hooks)) {}
+
+EditorModel::~EditorModel() { DropEngine(); }
+
+// --- the document ---
+
+bool EditorModel::Open(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        const std::string why = "cannot read " + file.string();
+        if (error) *error = why;
+        eng::Log::Error("editor: " + why);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return OpenBytes(text.str(), file, error);
+}
+
+bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error) {
+    if (mode_ != EditorMode::Edit) Stop();
+    const std::string previous = bytes_;
+    const bool hadScene = HasScene();
+    std::string why;
+    if (!Load(bytes, file.filename().string(), true, &why)) {
+        if (error) *error = why;
+        eng::Log::Error("editor: " + why);
+        // Back to the scene that was open (it loaded before, so it loads again).
+        if (hadScene) Load(previous, file_.filename().string(), true, nullptr);
+        return false;
+    }
+    file_ = file;
+    // A file that a save would write differently counts as changed from the start.
+    bytes_ = format_.save(GetScene());
+    if (bytes_.empty()) bytes_ = bytes;
+    savedBytes_ = std::move(bytes);
+    undo_.clear();
+    redo_.clear();
+    gesture_ = 0;
+    selected_.Reset();
+    view_.FrameScene(GetScene());
+    return true;
+}
+
+std::string EditorModel::Title() const {
+    std::string name = file_.empty() ? "untitled" : file_.filename().string();
+    return name + (Dirty() ? "*" : "") + " - Duel Editor";
+}
+
+bool EditorModel::Save(std::string* error) { return Write(file_, error); }
+
+bool EditorModel::SaveAs(const std::filesystem::path& file, std::string* error) { return Write(file, error); }
+
+bool EditorModel::Write(const std::filesystem::path& file, std::string* error) {
+    if (!HasScene()) return false;
+    // While playing, what is saved is the edited scene, never the run.
+    const std::string& bytes = mode_ == EditorMode::Edit ? bytes_ : playBytes_;
+    std::string why;
+    if (file.empty()) {
+        why = "no file to save to";
+    } else if (!format_.write(file, bytes, why)) {
+        if (why.empty()) why = "cannot write " + file.string();
+    } else {
+        file_ = file;
+        savedBytes_ = bytes;
+        eng::Log::Info("editor: saved " + file.string());
+        return true;
+    }
+    if (error) *error = why;
+    eng::Log::Error("editor: save failed: " + why);
+    return false;
+}
+
+// --- engines ---
+
+bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error) {
+    const ObjectPath selection = Selected() ? PathOf(*Selected()) : ObjectPath{};
+    DropEngine();
+    // A new engine starts its own clocks at zero and is not quitting.
+    engine_ = std::make_unique<eng::Engine>();
+    GetScene().SetEditMode(editMode);
+    if (hooks_.engineMade) hooks_.engineMade(*engine_);
+    std::string why;
+    if (!format_.load(GetScene(), bytes, fileName, why)) {
+        if (error) *error = why.empty() ? "the scene did not load" : why;
+        DropEngine();
+        return false;
+    }
+    selected_ = Resolve(selection);
+    return true;
+}
+
+void EditorModel::DropEngine() {
+    if (!engine_) return;
+    if (hooks_.engineGoing) hooks_.engineGoing(*engine_);
+    engine_.reset();
+    selected_.Reset();
+}
+
+void EditorModel::Frame(float dt) {
+    if (!HasScene()) return;
+    if (mode_ == EditorMode::Paused) {
+        // Standing still but drawn: only what runs in edit mode takes its (empty) step.
+        GetScene().SetEditMode(true);
+        engine_->Frame(0);
+        GetScene().SetEditMode(false);
+        return;
+    }
+    engine_->Frame(dt);
+    // The game's own quit (Escape) ends the run, not the editor.
+    if (mode_ != EditorMode::Edit && eng::Application::QuitRequested()) Stop();
+}
+
+bool EditorModel::Play() {
+    if (!HasScene() || mode_ != EditorMode::Edit) return false;
+    EndGesture();
+    playBytes_ = bytes_;
+    std::string why;
+    if (!Load(playBytes_, Name(), false, &why)) {
+        eng::Log::Error("editor: cannot play: " + why);
+        Load(playBytes_, Name(), true, nullptr);
+        return false;
+    }
+    mode_ = EditorMode::Playing;
+    return true;
+}
+
+void EditorModel::Pause() {
+    if (mode_ == EditorMode::Playing) mode_ = EditorMode::Paused;
+}
+
+void EditorModel::Resume() {
+    if (mode_ == EditorMode::Paused) mode_ = EditorMode::Playing;
+}
+
+void EditorModel::StepFrame(float dt) {
+    if (mode_ != EditorMode::Paused) return;
+    engine_->Frame(dt);
+}
+
+void EditorModel::Stop() {
+    if (mode_ == EditorMode::Edit) return;
+    mode_ = EditorMode::Edit;
+    Load(playBytes_, Name(), true, nullptr);
+    bytes_ = playBytes_;
+}
+
+// --- undo ---
+
+bool EditorModel::Edit(const std::function<bool()>& edit) {
+    if (!HasScene() || mode_ != EditorMode::Edit) return false;
+    if (!edit()) return false;
+    Commit();
+    return true;
+}
+
+bool EditorModel::Commit() {
+    if (!HasScene() || mode_ != EditorMode::Edit || gesture_ > 0) return false;
+    std::string now = format_.save(GetScene());
+    if (now.empty() || now == bytes_) return false;  // empty: it could not be written (logged)
+    undo_.push_back(std::move(bytes_));
+    redo_.clear();
+    bytes_ = std::move(now);
+    return true;
+}
+
+void EditorModel::BeginGesture() { ++gesture_; }
+
+void EditorModel::EndGesture() {
+    if (gesture_ == 0) return;
+    if (--gesture_ == 0) Commit();
+}
+
+bool EditorModel::Undo() {
+    if (mode_ != EditorMode::Edit || undo_.empty()) return false;
+    EndGesture();
+    std::string previous = std::move(undo_.back());
+    undo_.pop_back();
+    if (!Load(previous, Name(), true, nullptr)) return false;
+    redo_.push_back(std::move(bytes_));
+    bytes_ = std::move(previous);
+    return true;
+}
+
+bool EditorModel::Redo() {
+    if (mode_ != EditorMode::Edit || redo_.empty()) return false;
+    std::string next = std::move(redo_.back());
+    redo_.pop_back();
+    if (!Load(next, Name(), true, nullptr)) return false;
+    undo_.push_back(std::move(bytes_));
+    bytes_ = std::move(next);
+    return true;
+}
+
+}  // namespace editor

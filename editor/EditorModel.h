@@ -1,0 +1,188 @@
+#pragma once
+// The editor's model: one scene file open in an engine of its own, the selection, every edit a
+// designer makes (hierarchy, fields, commands, tile painting), undo and redo, play, pause, step
+// and stop, and saving. It runs headless: the window layer only draws it and turns clicks into
+// these calls, and tests drive it directly.
+//
+// Undo keeps the scene's bytes before each edit: undoing loads them back, so an undo gives
+// exactly the file the scene was. Play loads the edited bytes into a fresh engine as the game
+// would start it; stop loads the bytes from before play again, so nothing of the run remains.
+// Each load makes a new engine: components that hold state of the old run cannot leak into it.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/EditorLog.h"
+#include "editor/EditorView.h"
+#include "editor/SceneFormat.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+class Component;
+struct FieldInfo;
+struct FieldValue;
+class SceneObject;
+class Tilemap;
+class Transform;
+struct Tile;
+}  // namespace eng
+
+namespace editor {
+
+enum class EditorMode { Edit, Playing, Paused };
+
+// Where a scene object sits: its index among the roots, then its sibling index at each level.
+// Survives a reload of the same bytes, unlike a handle.
+using ObjectPath = std::vector<int>;
+
+class EditorModel {
+public:
+    struct Hooks {
+        // A new engine was made for a load, before its scene loads (the window adds its
+        // renderer, sound and input here).
+        std::function<void(eng::Engine&)> engineMade;
+        // The engine is about to go (the game clears what it keeps outside the engine).
+        std::function<void(eng::Engine&)> engineGoing;
+    };
+    explicit EditorModel(SceneFormat format, Hooks hooks = {});
+    ~EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    // --- the document ---
+    // Opens a scene file. False with the reason in `error`; the open scene stays as it was.
+    bool Open(const std::filesystem::path& file, std::string* error = nullptr);
+    // Opens bytes as if read from `file` (which need not exist until the first save).
+    bool OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error = nullptr);
+    bool HasScene() const { return engine_ != nullptr; }
+    const std::filesystem::path& File() const { return file_; }
+    // The bytes of the scene as edited (in edit mode), and as last saved or opened.
+    const std::string& Bytes() const { return bytes_; }
+    bool Dirty() const { return bytes_ != savedBytes_; }
+    // The window's title: the file's name, a star when there are unsaved changes.
+    std::string Title() const;
+    // Writes the file atomically. False with the reason (also logged); the old file is intact.
+    bool Save(std::string* error = nullptr);
+    bool SaveAs(const std::filesystem::path& file, std::string* error = nullptr);
+
+    eng::Engine& GetEngine() { return *engine_; }
+    eng::Scene& GetScene() { return engine_->GetScene(); }
+    const SceneFormat& Format() const { return format_; }
+
+    // One frame of `dt` real seconds: in edit mode only the components that run in edit mode
+    // step; playing, the whole game runs; paused, the scene stands still but still draws.
+    void Frame(float dt);
+    EditorMode Mode() const { return mode_; }
+    // Plays the edited scene from its bytes, as the game would start it.
+    bool Play();
+    void Pause();
+    void Resume();
+    // While paused: one frame of `dt` seconds, then paused again.
+    void StepFrame(float dt = 1.0f / 60.0f);
+    // Back to edit mode with the scene exactly as it was before play.
+    void Stop();
+
+    // --- selection ---
+    eng::SceneObject* Selected() const;
+    void Select(eng::SceneObject* object);
+    ObjectPath PathOf(const eng::SceneObject& object) const;
+    eng::SceneObject* Resolve(const ObjectPath& path) const;
+    // Live top-level objects in their order.
+    std::vector<eng::SceneObject*> Roots() const;
+
+    // --- hierarchy (each one edit that undo takes back) ---
+    bool Rename(eng::SceneObject& object, std::string name);
+    // A new empty object under `parent` (or at top level), selected.
+    eng::SceneObject* CreateEmpty(eng::SceneObject* parent, std::string name = "GameObject");
+    // A clone of the object's tree right after it among its siblings; handles inside the tree
+    // point at the copies. The copy is selected.
+    eng::SceneObject* Duplicate(eng::SceneObject& object);
+    bool Delete(eng::SceneObject& object);
+    // Moves the object under `parent` (null: top level) at `siblingIndex` (-1: last), keeping
+    // its world placement. Refuses a parent inside the object's own tree.
+    bool Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex = -1);
+    bool SetSiblingIndex(eng::SceneObject& object, int index);
+    bool SetActive(eng::SceneObject& object, bool active);
+    eng::Component* AddComponent(eng::SceneObject& object, std::string_view typeName);
+    bool RemoveComponent(eng::Component& component);
+
+    // --- fields ---
+    // Sets a declared field of a component, then runs its ValueEdited, as one edit. False with
+    // the reason when the value does not fit (the component is then unchanged).
+    bool SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
+                  std::string* why = nullptr);
+    // The same by the field's name (of the component's type or its bases).
+    bool SetField(eng::Component& component, std::string_view field, const eng::FieldValue& value,
+                  std::string* why = nullptr);
+
+    // --- transform, in the parent's space; Euler angles in degrees ---
+    bool SetLocalPosition(eng::Transform& t, eng::Vec3 position);
+    bool SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees);
+    bool SetLocalScale(eng::Transform& t, eng::Vec3 scale);
+    // Moves the selection so that it follows a drag in the scene view from `fromPixel` to
+    // `toPixel` (view pixels), in the plane through it that faces the view.
+    bool DragSelection(eng::Vec2 fromPixel, eng::Vec2 toPixel);
+
+    // --- commands: the registered methods of a component's type, as buttons ---
+    std::vector<std::string> Commands(const eng::Component& component) const;
+    // Runs one in edit mode; its log lines and new objects show at once. False when it failed.
+    bool RunCommand(eng::Component& component, std::string_view command);
+
+    // --- tile painting ---
+    // The distinct tiles a map holds, by name: what the brush can paint.
+    std::vector<eng::Tile> Palette(const eng::Tilemap& map) const;
+    bool PaintTile(eng::Tilemap& map, eng::Vec3i cell, const eng::Tile& brush);
+    bool EraseTile(eng::Tilemap& map, eng::Vec3i cell);
+    // The cell of layer z = 0 under a view pixel, or none when the view's ray misses its plane.
+    std::optional<eng::Vec3i> CellUnder(const eng::Tilemap& map, eng::Vec2 viewPixel) const;
+
+    // --- undo ---
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    bool Undo();
+    bool Redo();
+    // A gesture (a drag, a stroke of painting, a slider held down) is one undo step: edits in
+    // between apply live and are kept as one.
+    void BeginGesture();
+    void EndGesture();
+    // Records the edits made to the scene since the last record as one undo step (what every
+    // operation above calls; the inspector calls it after a field edit). False when the bytes
+    // did not change.
+    bool Commit();
+
+    // --- views ---
+    EditorView& View() { return view_; }
+    const EditorView& View() const { return view_; }
+    EditorLog& LogLines() { return log_; }
+
+private:
+    // A fresh engine with the bytes loaded, as `fileName`; none when they did not load.
+    bool Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error);
+    void DropEngine();
+    std::string Name() const { return file_.filename().string(); }
+    // Runs an edit on the scene (false: nothing was done), then records it.
+    bool Edit(const std::function<bool()>& edit);
+    bool Write(const std::filesystem::path& file, std::string* error);
+
+    SceneFormat format_;
+    Hooks hooks_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::filesystem::path file_;
+    std::string bytes_;       // the edited scene, as of the last record
+    std::string savedBytes_;  // as in the file
+    std::string playBytes_;   // the scene before play
+    std::vector<std::string> undo_, redo_;
+    int gesture_ = 0;
+    EditorMode mode_ = EditorMode::Edit;
+    eng::Ref<eng::SceneObject> selected_;
+    EditorView view_;
+    EditorLog log_;
+};
+
+}  // namespace editor

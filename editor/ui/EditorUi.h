@@ -1,0 +1,57 @@
+#pragma once
+// What the editor's panels share while they draw: the model, the scene view's picture and the
+// choices the designer made in the interface (tool, brush, overlays, open dialogs). Each panel
+// draws itself with Dear ImGui and turns clicks into calls of the model.
+#include <string>
+
+#include "editor/EditorModel.h"
+#include "editor/ui/SceneTarget.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Tilemap.h"
+
+namespace editor {
+
+enum class SceneTool { Select, Paint, Erase };
+
+struct EditorUi {
+    explicit EditorUi(EditorModel& m) : model(m) {}
+    EditorModel& model;
+    SceneTarget target;
+
+    // The scene view's place in the window (window pixels, origin top-left) this frame.
+    eng::Vec2 viewMin, viewSize;
+    bool viewHovered = false;
+    SceneTool tool = SceneTool::Select;
+    eng::Tile brush;
+    bool showColliders = true;
+    bool showBounds = true;
+    // A drag that moves the selection or paints, from the view pixel of the last frame.
+    bool dragging = false;
+    eng::Vec2 lastPixel;
+
+    // Dialogs.
+    std::string pathInput;
+    bool openRequested = false;
+    bool saveAsRequested = false;
+    bool saveFailed = false;
+    bool closeRequested = false;  // the window's close button with unsaved changes
+    bool quit = false;
+    std::string lastError;
+};
+
+// The fixed layout: hierarchy on the left, inspector on the right, the log under the scene view.
+enum class Panel { Hierarchy, Inspector, Scene, Log };
+// Places and sizes the next window as that panel; returns the window flags panels share.
+int PlacePanel(Panel panel);
+
+void DrawMainMenu(EditorUi& ui);
+void DrawToolbar(EditorUi& ui);
+void DrawHierarchy(EditorUi& ui);
+void DrawInspector(EditorUi& ui);
+void DrawSceneView(EditorUi& ui);
+void DrawLog(EditorUi& ui);
+void DrawDialogs(EditorUi& ui);
+// The declared fields of a component, a widget for each (FieldWidgets.cpp).
+void DrawFields(EditorUi& ui, eng::Component& component);
+
+}  // namespace editor

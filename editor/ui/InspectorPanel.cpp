@@ -1,0 +1,123 @@
+// The inspector: the selected object's name, activity and layer, its transform as position,
+// Euler angles and scale, then each component with its fields, its command buttons and a
+// remove button, and the list of component types to add.
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <string>
+
+#include "editor/ui/EditorUi.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Tilemap.h"
+
+namespace editor {
+
+namespace {
+
+// A widget held down (a drag, a slider) is one undo step: the gesture opens when it becomes
+// active and closes when it lets go.
+void TrackGesture(EditorModel& m) {
+    if (ImGui::IsItemActivated()) m.BeginGesture();
+    if (ImGui::IsItemDeactivated()) m.EndGesture();
+}
+
+void DrawObjectHeader(EditorModel& m, eng::SceneObject& o) {
+    bool active = o.ActiveSelf();
+    if (ImGui::Checkbox("##active", &active)) m.SetActive(o, active);
+    ImGui::SameLine();
+    std::string name = o.Name();
+    ImGui::SetNextItemWidth(-60);
+    if (ImGui::InputText("##name", &name, ImGuiInputTextFlags_EnterReturnsTrue) || ImGui::IsItemDeactivatedAfterEdit())
+        m.Rename(o, name);
+    ImGui::SameLine();
+    int layer = o.Layer();
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::InputInt("##layer", &layer, 0)) {
+        m.BeginGesture();
+        o.SetLayer(layer);
+        m.EndGesture();
+    }
+}
+
+void DrawTransform(EditorModel& m, eng::Transform& t) {
+    if (!ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    eng::Vec3 p = t.LocalPosition(), r = t.LocalEulerAngles(), s = t.LocalScale();
+    if (ImGui::DragFloat3("Position", &p.x, 0.05f)) m.SetLocalPosition(t, p);
+    TrackGesture(m);
+    if (ImGui::DragFloat3("Rotation", &r.x, 0.5f)) m.SetLocalEulerAngles(t, r);
+    TrackGesture(m);
+    if (ImGui::DragFloat3("Scale", &s.x, 0.01f)) m.SetLocalScale(t, s);
+    TrackGesture(m);
+}
+
+void DrawBrush(EditorUi& ui, const eng::Tilemap& map) {
+    const std::vector<eng::Tile> palette = ui.model.Palette(map);
+    ImGui::TextDisabled("Tiles: %zu   brush: %s", map.TileCount(), ui.brush.name.empty() ? "(none)" : ui.brush.name.c_str());
+    if (ui.brush.name.empty() && !palette.empty()) ui.brush = palette.front();
+    for (const eng::Tile& tile : palette) {
+        if (ImGui::RadioButton(tile.name.c_str(), ui.brush.name == tile.name)) ui.brush = tile;
+        ImGui::SameLine();
+    }
+    ImGui::NewLine();
+    ImGui::TextDisabled("Paint / Erase in the scene view's toolbar, then drag over cells.");
+}
+
+// Returns false once the component was removed (the object's list changed under the walk).
+bool DrawComponent(EditorUi& ui, eng::Component& c, size_t index) {
+    EditorModel& m = ui.model;
+    const std::string type = eng::TypeRegistry::NameOf(typeid(c));
+    ImGui::PushID(static_cast<int>(index));
+    const bool open = ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+    bool alive = true;
+    if (open) {
+        DrawFields(ui, c);
+        if (auto* map = dynamic_cast<eng::Tilemap*>(&c)) DrawBrush(ui, *map);
+        for (const std::string& command : m.Commands(c)) {
+            if (ImGui::Button(command.c_str())) m.RunCommand(c, command);
+            ImGui::SameLine();
+        }
+        if (ImGui::SmallButton("Remove component")) alive = !m.RemoveComponent(c);
+        else ImGui::NewLine();
+    }
+    ImGui::PopID();
+    return alive;
+}
+
+void DrawAddComponent(EditorModel& m, eng::SceneObject& o) {
+    if (!m.Format().componentTypes) return;
+    ImGui::Separator();
+    ImGui::SetNextItemWidth(-1);
+    if (!ImGui::BeginCombo("##add", "Add component")) return;
+    for (const std::string& name : m.Format().componentTypes())
+        if (ImGui::Selectable(name.c_str())) m.AddComponent(o, name);
+    ImGui::EndCombo();
+}
+
+}  // namespace
+
+void DrawInspector(EditorUi& ui) {
+    EditorModel& m = ui.model;
+    const int flags = PlacePanel(Panel::Inspector);
+    ImGui::Begin("Inspector", nullptr, flags);
+    eng::SceneObject* o = m.Selected();
+    if (!o) {
+        ImGui::TextDisabled("Select an object in the hierarchy or the scene view.");
+        ImGui::End();
+        return;
+    }
+    // While playing the run is shown, not edited: changes would be lost at stop.
+    const bool editing = m.Mode() == EditorMode::Edit;
+    if (!editing) ImGui::BeginDisabled();
+    DrawObjectHeader(m, *o);
+    DrawTransform(m, o->GetTransform());
+    // The live components (a removed one stays in the object's list until the frame ends).
+    const std::vector<eng::Component*> components = o->GetComponents<eng::Component>();
+    for (size_t i = 1; i < components.size(); ++i)
+        if (!DrawComponent(ui, *components[i], i)) break;
+    if (m.Selected() == o) DrawAddComponent(m, *o);
+    if (!editing) ImGui::EndDisabled();
+    ImGui::End();
+}
+
+}  // namespace editor

@@ -1,0 +1,144 @@
+// The menu bar, the play controls and the dialogs (open, save as, unsaved changes on close).
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "editor/ui/EditorUi.h"
+
+namespace editor {
+
+namespace {
+
+void SaveOrAsk(EditorUi& ui) {
+    if (ui.model.File().empty()) {
+        ui.saveAsRequested = true;
+        return;
+    }
+    if (!ui.model.Save(&ui.lastError)) ui.saveFailed = true;
+}
+
+// Keys are the window's own key codes in this version of Dear ImGui.
+void Shortcuts(EditorUi& ui) {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.KeyCtrl || io.WantTextInput) return;
+    if (ImGui::IsKeyPressed(GLFW_KEY_Z))
+        io.KeyShift ? ui.model.Redo() : ui.model.Undo();
+    if (ImGui::IsKeyPressed(GLFW_KEY_Y)) ui.model.Redo();
+    if (ImGui::IsKeyPressed(GLFW_KEY_S)) SaveOrAsk(ui);
+}
+
+}  // namespace
+
+void DrawMainMenu(EditorUi& ui) {
+    EditorModel& m = ui.model;
+    Shortcuts(ui);
+    if (!ImGui::BeginMainMenuBar()) return;
+    if (ImGui::BeginMenu("File")) {
+        if (ImGui::MenuItem("Open...")) {
+            ui.pathInput = m.File().string();
+            ui.openRequested = true;
+        }
+        if (ImGui::MenuItem("Save", "Ctrl+S")) SaveOrAsk(ui);
+        if (ImGui::MenuItem("Save As...")) {
+            ui.pathInput = m.File().string();
+            ui.saveAsRequested = true;
+        }
+        ImGui::Separator();
+        if (ImGui::MenuItem("Quit")) {
+            if (m.Dirty())
+                ui.closeRequested = true;
+            else
+                ui.quit = true;
+        }
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Edit")) {
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, m.CanUndo())) m.Undo();
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, m.CanRedo())) m.Redo();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("View")) {
+        ImGui::MenuItem("Colliders", nullptr, &ui.showColliders);
+        ImGui::MenuItem("Selection bounds", nullptr, &ui.showBounds);
+        if (ImGui::MenuItem("Frame main camera") && m.HasScene()) m.View().FrameScene(m.GetScene());
+        ImGui::EndMenu();
+    }
+    ImGui::EndMainMenuBar();
+}
+
+void DrawToolbar(EditorUi& ui) {
+    EditorModel& m = ui.model;
+    const EditorMode mode = m.Mode();
+    auto toggle = [](const char* label, bool on) {
+        if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        const bool pressed = ImGui::Button(label);
+        if (on) ImGui::PopStyleColor();
+        ImGui::SameLine();
+        return pressed;
+    };
+    if (toggle(mode == EditorMode::Edit ? "Play" : "Stop", mode != EditorMode::Edit))
+        mode == EditorMode::Edit ? (void)m.Play() : m.Stop();
+    if (toggle("Pause", mode == EditorMode::Paused)) mode == EditorMode::Paused ? m.Resume() : m.Pause();
+    if (toggle("Step", false)) {
+        m.Pause();
+        m.StepFrame();
+    }
+    ImGui::TextUnformatted("|");
+    ImGui::SameLine();
+    if (toggle("Select", ui.tool == SceneTool::Select)) ui.tool = SceneTool::Select;
+    if (toggle("Paint", ui.tool == SceneTool::Paint)) ui.tool = SceneTool::Paint;
+    if (toggle("Erase", ui.tool == SceneTool::Erase)) ui.tool = SceneTool::Erase;
+    ImGui::TextUnformatted(mode == EditorMode::Edit ? "editing" : mode == EditorMode::Playing ? "playing" : "paused");
+}
+
+void DrawDialogs(EditorUi& ui) {
+    EditorModel& m = ui.model;
+    if (ui.openRequested) ImGui::OpenPopup("Open scene");
+    if (ui.saveAsRequested) ImGui::OpenPopup("Save scene as");
+    if (ui.closeRequested) ImGui::OpenPopup("Unsaved changes");
+    if (ui.saveFailed) ImGui::OpenPopup("Save failed");
+    ui.openRequested = ui.saveAsRequested = ui.closeRequested = ui.saveFailed = false;
+
+    auto pathDialog = [&](const char* title, const char* action, auto&& run) {
+        if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+        ImGui::SetNextItemWidth(480);
+        ImGui::InputText("File", &ui.pathInput);
+        if (!ui.lastError.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", ui.lastError.c_str());
+        if (ImGui::Button(action)) {
+            ui.lastError.clear();
+            if (run()) ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) {
+            ui.lastError.clear();
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    };
+    pathDialog("Open scene", "Open", [&] { return m.Open(ui.pathInput, &ui.lastError); });
+    pathDialog("Save scene as", "Save", [&] { return m.SaveAs(ui.pathInput, &ui.lastError); });
+
+    if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("%s has unsaved changes.", m.File().filename().string().c_str());
+        if (!ui.lastError.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", ui.lastError.c_str());
+        if (ImGui::Button("Save and close")) {
+            ui.lastError.clear();
+            if (m.Save(&ui.lastError)) ui.quit = true;
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Close without saving")) ui.quit = true;
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    if (ImGui::BeginPopupModal("Save failed", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("%s", ui.lastError.c_str());
+        if (ImGui::Button("OK")) {
+            ui.lastError.clear();
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+}
+
+}  // namespace editor
