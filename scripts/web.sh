@@ -2,8 +2,12 @@
 # compiles the engine and the game once into build-web/, whose page/ folder is the whole page;
 # the desktop build in build/ makes the content the page carries.
 
-DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools)
-DUEL_WEB_TEST_PACKAGES=(chromium nodejs npm)
+DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools zlib1g-dev)
+# The browser test's: chromium, and node with npm unless a node is already there (a node from
+# elsewhere brings its own npm, which Debian's npm package would conflict with).
+DUEL_WEB_TEST_PACKAGES=(chromium)
+command -v node >/dev/null 2>&1 || DUEL_WEB_TEST_PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || DUEL_WEB_TEST_PACKAGES+=(npm)
 
 # Debian's emscripten finds its node modules there.
 duel_web_env() {
