@@ -7,7 +7,10 @@
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Hero.h"
 #include "Scripts/Core/Player.h"
+#include "app/ActionEar.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -84,6 +87,8 @@ State FromSound(std::string_view clip, std::string_view source) {
 }  // namespace
 
 struct AutoPlayer::Impl {
+    std::unique_ptr<ActionEar> ear;
+    eng::Mixer* mixer = nullptr;
     eng::Connection popup, action, sound;
 
     // What was seen and heard of the latest monster action; frame 0 when nothing is new.
@@ -124,19 +129,22 @@ struct AutoPlayer::Impl {
         origin = now;
     }
 
-    void Note(State seen, State heard) {
+    void Note(State seen, State heard) { Note(seen, heard, Now()); }
+    // `time` in the player's real seconds.
+    void Note(State seen, State heard, float time) {
         const uint64_t frame = eng::Time::FrameCount();
-        if (notice.frame != frame) notice = Notice{frame, Now(), State::idle, State::idle};
+        if (notice.frame != frame) notice = Notice{frame, time, State::idle, State::idle};
         if (seen != State::idle) notice.seen = seen;
         if (heard != State::idle) notice.heard = heard;
     }
 };
 
-AutoPlayer::AutoPlayer(float skill) : skill(skill), impl_(std::make_unique<Impl>()) {}
+AutoPlayer::AutoPlayer(float skill, bool byEar) : skill(skill), byEar(byEar), impl_(std::make_unique<Impl>()) {}
 
 AutoPlayer::AutoPlayer(const AutoPlayer& other)
     : eng::Behaviour<AutoPlayer>(other),
       skill(other.skill),
+      byEar(other.byEar),
       impl_(std::make_unique<Impl>()),
       answers_(other.answers_),
       rightAnswers_(other.rightAnswers_) {}
@@ -149,11 +157,23 @@ void AutoPlayer::OnDestroyed() { Unlisten(); }
 
 void AutoPlayer::Listen() {
     Impl& p = *impl_;
-    p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
+    if (byEar) {
+        eng::NullAudioDevice* null = eng::Audio::Get().NullDevice();
+        if (!null) {
+            eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
+        } else {
+            p.mixer = &null->StartMixing();
+            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate());
+            p.ear->LearnContent([](std::string_view clip) { return FromSound(clip, "Monster"); });
+            if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
+        }
+    }
+    // By ear neither the hints nor the names of the clips reach the player.
+    if (!byEar) p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
+    if (!byEar) p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });
@@ -184,6 +204,7 @@ void AutoPlayer::Step() {
     }
     Player* player = Player::Recorded();
     if (!player) return;
+    ListenToMix(player->state == GameState::Playing);
     if (player->state != GameState::Playing) {
         p.answer.active = false;
         p.notice.frame = 0;
@@ -198,6 +219,18 @@ void AutoPlayer::Step() {
         p.notice.frame = 0;
     }
     Answer(now);
+}
+
+void AutoPlayer::ListenToMix(bool playing) {
+    Impl& p = *impl_;
+    if (!p.ear) return;
+    // The ear hears every frame, so that it knows what sounds before a match begins.
+    for (const ActionEar::Heard& h : p.ear->Listen(p.mixer->LastBlock(), p.mixer->LastBlockStart())) {
+        if (!playing) continue;
+        const double onset = static_cast<double>(h.onsetSample) / p.mixer->SampleRate();  // real seconds since start
+        heard(h.action, static_cast<float>(onset));
+        p.Note(State::idle, h.action, static_cast<float>(onset - p.origin));
+    }
 }
 
 void AutoPlayer::PressStart(float now) {
@@ -233,7 +266,8 @@ void AutoPlayer::Decide() {
     if (eng::Random::Value() < hands.lateChance) reaction += eng::Random::Range(kLateLo, kLateHi);
     const KeyCode right = CounterKey(perceived);
     KeyCode key = right;
-    if (eng::Random::Value() < (read ? hands.wrongChance : hands.mishearChance)) {
+    // By ear the mishearing is the ear's own; only the hands may still slip.
+    if (eng::Random::Value() < (read || byEar ? hands.wrongChance : hands.mishearChance)) {
         // One of the two other keys.
         constexpr KeyCode kKeys[] = {KeyCode::W, KeyCode::A, KeyCode::D};
         KeyCode others[2];

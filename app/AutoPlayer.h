@@ -3,18 +3,30 @@
 // sound, or its hint outside the boss phase), and answers with the counter after a human-like
 // reaction time; it restarts after a loss (the fail screen's button) and after a win (the
 // start button when it reappears).
+//
+// By ear, it hears the monster's actions only in the mixed sound of the run (ActionEar over the
+// null device's mix), in every phase: no hint, no notice of the game and no name of a clip.
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+
+enum class State : int32_t;
 
 class AutoPlayer : public eng::Behaviour<AutoPlayer> {
 public:
     // `skill` 0..1: higher reacts faster and errs less (0.8 answers in about 200-400 ms).
-    explicit AutoPlayer(float skill = 0.8f);
+    // `byEar`: tell the monster's actions from the mix alone (the null device must be in use).
+    explicit AutoPlayer(float skill = 0.8f, bool byEar = false);
     AutoPlayer(const AutoPlayer& other);
     ~AutoPlayer() override;
 
     float skill;
+    bool byEar;
+
+    // By ear, every monster action the ear recognised: what it heard, and when that sound
+    // began (real seconds since start); called in the frame the decision is taken.
+    static inline eng::Signal<State, float> heard;
 
     void Wake() override;
     void Step() override;
@@ -29,6 +41,7 @@ private:
     void Listen();
     void Unlisten();
     void PressStart(float now);
+    void ListenToMix(bool playing);
     void Decide();
     void Answer(float now);
 

@@ -48,10 +48,13 @@ std::string UsageText() {
            "  --script FILE         timed input: TIME press|release|tap KEY, TIME click OBJECT\n"
            "  --autoplay            an automatic player plays\n"
            "  --skill 0..1          the automatic player's skill (default 0.8)\n"
+           "  --by-ear              the automatic player tells the monster's actions by ear\n"
+           "  --audio-out FILE.wav  headless: write the mix of everything the run played\n"
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
            "  --at SECONDS          when to take the screenshot\n"
+           "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n"
            "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
 }
 
@@ -74,6 +77,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--by-ear") {
+            o.byEar = true;
         } else if (a == "--commentary") {
             o.commentary = true;
         } else if (a == "--edit") {
@@ -109,9 +114,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene file");
+            o.scenePath = v;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file or -");
             o.tracePath = v;
+        } else if (a == "--audio-out") {
+            if (!value(v) || v.empty()) return fail("--audio-out needs a file");
+            o.audioOutPath = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshotPath = v;
@@ -126,5 +137,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot PATH");
+    if (o.byEar && !o.autoplay) return fail("--by-ear needs --autoplay");
+    // The mix is made behind the null device, which only headless runs use.
+    if (o.byEar && !o.headless) return fail("--by-ear needs --headless");
+    if (!o.audioOutPath.empty() && !o.headless) return fail("--audio-out needs --headless");
+    if (!o.audioOutPath.empty() && !o.screenshotPath.empty()) return fail("--audio-out does not go with --screenshot");
     return r;
 }

@@ -15,12 +15,15 @@ struct DuelOptions {
     std::string scriptPath;            // timed input
     bool autoplay = false;
     float skill = 0.8f;                // 0..1, the automatic player's skill
+    bool byEar = false;                // the automatic player tells the monster's actions by ear
+    std::string audioOutPath;          // headless: the run's mix as a WAV file
     std::string tracePath;             // "-" is standard output
     std::string screenshotPath;
     std::optional<float> screenshotAt; // seconds of unscaled time
     bool commentary = false;           // one line per exchange on standard output
     bool paced = false;                // headless frames follow the wall clock (the terminal demo)
     bool help = false;
+    std::string scenePath;             // a scene file to play instead of the duel's
     bool edit = false;                 // open the editor
     std::string editScene;             // the scene file it opens; empty: the duel
 };

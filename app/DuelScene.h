@@ -1,9 +1,10 @@
 #pragma once
-// The duel scene, built from code: managers, the two combatants with their points, sounds,
-// sprites, animations and projectile templates, the cue effects, the background, the frog, the
-// camera with the music source, and the user interface (buttons, bars, fail screen, title,
-// popup and floating-text templates). Scene objects are named after the fields that hold them
+// The duel scene comes from its file, Resources/Scenes/Duel.scene.json, with the templates it
+// names (Resources/Scenes/Templates). Scene objects are named after the fields that hold them
 // (btnStart, btnW, btnA, btnD, goFail, goName, frog, heroBar, monsterBar; Hero, Monster).
+#include <optional>
+#include <string>
+
 #include "engine/core/Scene.h"
 
 class Player;
@@ -16,16 +17,22 @@ class Camera;
 class Button;
 }  // namespace eng
 
+// The duel's file, relative to the resource roots.
+inline constexpr const char* kDuelSceneFile = "Scenes/Duel.scene.json";
+
+// Loads a scene file (the duel's when `file` is empty; otherwise a path as given on the command
+// line) into `scene`, which must still be loading: the components wake when the first frame
+// runs, after every field is set. False with one line in `why` when the file is refused.
+bool LoadDuelScene(eng::Scene& scene, const std::string& file, std::string* why);
+
+// Changes tests make to the scene after it is loaded.
 struct DuelSceneSettings {
-    // A good player deals about 25 damage a minute (two of three monster actions can be
-    // punished, and a strike only lands on a monster that is not dodging by then), so 24
-    // health makes a match of about a minute; the hero falls after a handful of mistakes.
-    int heroMaxHealth = 10;
-    int monsterMaxHealth = 24;
-    int monsterId = 1;
+    std::optional<int> heroMaxHealth;     // also the health it starts with; empty keeps the scene's value
+    std::optional<int> monsterMaxHealth;
+    std::optional<int> monsterId;
 };
 
-// What tests and the app reach for after building.
+// What tests and the app reach for after loading, found through the managers' fields.
 struct DuelSceneRefs {
     Player* player = nullptr;
     Hero* hero = nullptr;
@@ -40,6 +47,8 @@ struct DuelSceneRefs {
     ProgressBar* monsterBar = nullptr;
 };
 
-// Builds the whole duel into `scene` (which must still be loading: the components wake when
-// the first frame runs, after every field is set).
-DuelSceneRefs BuildDuelScene(eng::Scene& scene, const DuelSceneSettings& settings = {});
+// Loads the duel's file and applies `settings`; a refused file throws std::runtime_error with
+// the loader's line.
+DuelSceneRefs LoadDuel(eng::Scene& scene, const DuelSceneSettings& settings = {});
+// The references of a loaded duel.
+DuelSceneRefs FindDuelSceneRefs(const eng::Scene& scene);

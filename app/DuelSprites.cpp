@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ContentLibrary.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {
 
 void DuelSprites::Register() {
     auto& table = Table();
-    if (!table.empty()) return;
+    if (!table.empty()) {
+        // Content found by name for the scene files; tests may have cleared it.
+        for (auto& [name, sprite] : table)
+            eng::ContentLibrary<eng::Sprite>::Add(name, std::const_pointer_cast<eng::Sprite>(sprite));
+        return;
+    }
     for (const Entry& e : kSprites) {
         eng::SpriteDef d;
         d.name = e.name;
@@ -41,7 +47,9 @@ void DuelSprites::Register() {
         d.rect = eng::Rect(0, 0, static_cast<float>(e.width), static_cast<float>(e.height));
         d.pixelsPerUnit = e.pixelsPerUnit;
         d.pivot = {0.5f, e.pivotY};
-        table.emplace(e.name, eng::Sprite::Create(std::move(d)));
+        std::shared_ptr<eng::Sprite> sprite = eng::Sprite::Create(std::move(d));
+        eng::ContentLibrary<eng::Sprite>::Add(e.name, sprite);
+        table.emplace(e.name, std::move(sprite));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -28,7 +29,12 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
     }
     // Sound before anything plays. Nobody reads the null device's record here (listeners see
     // every play), so it keeps none and a long run does not grow it.
-    if (eng::NullAudioDevice* null = engine_.Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
+    eng::NullAudioDevice* null = engine_.Get<eng::Audio>().NullDevice();
+    if (null) null->SetRecordLimit(0);
+    // The mix only when someone listens to it, from the first play on (the calm music too).
+    if (null && (options_.byEar || !options_.audioOutPath.empty())) mixer_ = &null->StartMixing();
+    if (mixer_ && !options_.audioOutPath.empty() && !mixFile_.Open(options_.audioOutPath, mixer_->SampleRate()))
+        return AudioFailed(err);
     eng::Input& input = engine_.Get<eng::Input>();
     observers_ = std::make_unique<RunObservers>(options_, files_, out);
 
@@ -36,9 +42,13 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
     std::snprintf(line, sizeof line, "%s run: seed %llu, %s", start.kind, static_cast<unsigned long long>(seed),
                   start.detail.c_str());
     eng::Log::Info(line);
-    BuildDuelScene(engine_.GetScene());
+    std::string why;
+    if (!LoadDuelScene(engine_.GetScene(), options_.scenePath, &why)) {
+        err << "duel: " << why << "\n";
+        return 1;
+    }
     if (files_.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script)));
-    if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill);
+    if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill, options_.byEar);
 
     duration_ = options_.duration;
     if (start.stopWhenIdle && !duration_ && !options_.matches && !options_.autoplay) duration_ = kIdleRunSeconds;
@@ -53,6 +63,10 @@ bool RunDriver::RunFrame(FrameSource& source) {
         return false;
     }
     engine_.Frame(next.realDelta);
+    if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
+        stop_ = "audio failed";
+        return false;
+    }
     if (afterFrame_)
         if (const char* why = afterFrame_()) {
             stop_ = why;
@@ -71,7 +85,14 @@ int RunDriver::Run(FrameSource& source, std::ostream& err) {
 
 int RunDriver::Finish(std::ostream& err) {
     if (!observers_) return 0;
-    const int status = observers_->Finish(stop_ ? stop_ : "quit", err);
+    int status = observers_->Finish(stop_ ? stop_ : "quit", err);
     observers_.reset();
+    if (mixFile_.IsOpen() && !mixFile_.Close()) status = AudioFailed(err);
     return status;
+}
+
+int RunDriver::AudioFailed(std::ostream& err) const {
+    err << "duel: cannot write the audio file " << eng::OneLine(options_.audioOutPath) << ": " << mixFile_.Failure()
+        << "\n";
+    return 1;
 }

@@ -18,7 +18,12 @@
 #include "app/CommandLine.h"
 #include "app/FrameSource.h"
 #include "app/RunSetup.h"
+#include "engine/audio/WavStream.h"
 #include "engine/core/Engine.h"
+
+namespace eng {
+class Mixer;
+}
 
 // What Start says of the run, and whether a run nobody plays stops by itself.
 struct RunStart {
@@ -54,10 +59,13 @@ public:
     // Why the run stopped, or null while it goes on.
     const char* StopReason() const { return stop_; }
     // Ends the trace with the stop reason and lets the observers go. Returns the exit status (0,
-    // or 1 after one line on `err` when the trace could not be written).
+    // or 1 after one line on `err` when the trace or the audio file could not be written).
     int Finish(std::ostream& err);
 
 private:
+    // One line on `err` saying why the audio file could not be written; returns 1.
+    int AudioFailed(std::ostream& err) const;
+
     const DuelOptions& options_;
     RunFiles& files_;
     // The observers go before the engine: their listeners hang on its services.
@@ -65,5 +73,8 @@ private:
     std::unique_ptr<RunObservers> observers_;
     std::optional<float> duration_;
     std::function<const char*()> afterFrame_;
+    // The mix of the null device, while --by-ear or --audio-out listens; the file it goes to.
+    eng::Mixer* mixer_ = nullptr;
+    eng::WavStream mixFile_;
     const char* stop_ = nullptr;
 };

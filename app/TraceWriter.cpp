@@ -8,6 +8,7 @@
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
+#include "app/AutoPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/SafeText.h"
@@ -154,6 +155,10 @@ TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
         Line(*this, "damage").Field("who", WhoName(who)).Field("amount", amount).Field("health", health);
     }));
     connections_.push_back(GameEvents::bossPhase.Connect([this] { Line(*this, "boss"); }));
+    // Only a player listening by ear decides from what it heard.
+    connections_.push_back(AutoPlayer::heard.Connect([this](State action, float onset) {
+        Line(*this, "heard").Field("action", ActionName(action)).FieldNumber("onset", onset);
+    }));
     connections_.push_back(eng::Log::Written().Connect([this](eng::LogLevel level, std::string_view text) {
         Line(*this, "log").Field("level", eng::LogLevelName(level)).Field("text", text);
     }));

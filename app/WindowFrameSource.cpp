@@ -5,18 +5,17 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 
 namespace {
 // A frame longer than this (a drag of the window, a breakpoint) counts as this long, so the
 // game does not jump.
 constexpr double kLongestFrame = 0.1;
-// Without a working vsync the loop would spin; frames come no faster than this.
-constexpr double kShortestFrame = 1.0 / 240.0;
 }  // namespace
 
 WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> fixedStep)
-    : window_(window), fixedStep_(fixedStep), last_(Clock::now()) {}
+    : window_(window), fixedStep_(fixedStep), last_(Clock::now()), pacer_(window.RefreshRate()) {}
 
 NextFrame WindowFrameSource::Begin() {
     window_.PollEvents();
@@ -26,17 +25,28 @@ NextFrame WindowFrameSource::Begin() {
 }
 
 float WindowFrameSource::WallClockDelta() {
-    auto now = Clock::now();
-    double elapsed = std::chrono::duration<double>(now - last_).count();
-    if (elapsed < kShortestFrame) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - elapsed));
-        now = Clock::now();
-        elapsed = std::chrono::duration<double>(now - last_).count();
-    }
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     return static_cast<float>(std::min(elapsed, kLongestFrame));
 }
 
-void WindowFrameSource::Present() { window_.SwapBuffers(); }
+void WindowFrameSource::Present() {
+    window_.SwapBuffers();
+    if (!fixedStep_) WaitForNextFrame();
+}
+
+void WindowFrameSource::WaitForNextFrame() {
+    const bool idle = eng::Time::TimeScale() == 0 || window_.Unseen();
+    const Clock::time_point due = pacer_.NextFrame(Clock::now(), idle);
+    if (!idle) {
+        std::this_thread::sleep_until(due);
+        return;
+    }
+    // A key (the one that resumes the game) should not wait for the idle beat.
+    const double wait = std::chrono::duration<double>(due - Clock::now()).count();
+    window_.WaitEvents(wait);
+    std::this_thread::sleep_until(std::min(due, pacer_.EarliestNext()));
+}
 
 #endif

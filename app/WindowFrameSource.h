@@ -1,10 +1,13 @@
 #pragma once
 // Frames of a window: its events before each frame (a close request stops the run), the screen
 // size it reports, the frame's length from the wall clock (or a fixed step when offscreen), and
-// the swap of its buffers after the frame.
+// the swap of its buffers after the frame. On the wall clock, frames follow a FramePacer: no
+// faster than the screen refreshes, a few a second while the game is paused (time scale 0) or
+// the window is minimised or hidden, sleeping in between; an event ends an idle wait early.
 #include <chrono>
 #include <optional>
 
+#include "app/FramePacer.h"
 #include "app/FrameSource.h"
 
 namespace eng {
@@ -24,7 +27,11 @@ private:
     // The wall clock's length of the frame about to run.
     float WallClockDelta();
 
+    // Waits until the next frame is due.
+    void WaitForNextFrame();
+
     eng::Window& window_;
     std::optional<float> fixedStep_;
     Clock::time_point last_;
+    FramePacer pacer_;
 };

@@ -122,7 +122,14 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt);
         while (run.RunFrame(frames)) {
         }
-        if (!shot) ReportFrame(renderer);
+        if (!shot) {
+            ReportFrame(renderer);
+            char line[96];
+            std::snprintf(line, sizeof line, "window run: %llu frames in %.1f s, screen refresh %d Hz",
+                          static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::RealTime(),
+                          window->RefreshRate());
+            eng::Log::Info(line);
+        }
         if (const int traceStatus = run.Finish(err)) status = traceStatus;
     }
     window->Close();

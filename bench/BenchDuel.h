@@ -21,7 +21,7 @@ struct Duel {
         DuelSceneSettings settings;
         settings.heroMaxHealth = 1000000;
         settings.monsterMaxHealth = 1000000;
-        refs = BuildDuelScene(runner.GetScene(), settings);
+        refs = LoadDuel(runner.GetScene(), settings);
         autoPlayer = &runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(0.8f);
     }
     eng::Scene& GetScene() { return runner.GetScene(); }

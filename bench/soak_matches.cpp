@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
     if (eng::NullAudioDevice* null = runner.GetEngine().Get<eng::Audio>().NullDevice()) null->SetRecordLimit(0);
     MatchWatcher watcher;
-    const DuelSceneRefs refs = BuildDuelScene(runner.GetScene());
+    const DuelSceneRefs refs = LoadDuel(runner.GetScene());
     runner.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(o.skill);
 
     std::vector<Window> windows(static_cast<size_t>((o.matches + o.window - 1) / o.window));

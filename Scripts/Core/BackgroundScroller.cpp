@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/scene/DeclareFields.h"
 
 void BackgroundScroller::StartMove() {
     if (isMove) return;
@@ -69,4 +70,9 @@ void BackgroundScroller::LegDone(int index) {
     }
     count = c + 1;
     MoveBackground(*bg, index);
+}
+
+void BackgroundScroller::DeclareFields(eng::FieldList<BackgroundScroller>& f) {
+    f.Add("backgrounds", &BackgroundScroller::backgrounds);
+    f.Add("moveSpeed", &BackgroundScroller::moveSpeed).Range(0, 100);
 }

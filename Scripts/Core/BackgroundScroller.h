@@ -6,11 +6,18 @@
 #include "Scripts/Tool/Singleton.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Transform;
 }
 
 class BackgroundScroller : public Singleton<BackgroundScroller> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<BackgroundScroller>& f);
     int count = 0;                                  // legs completed since the last StartMove
     std::vector<eng::Ref<eng::Transform>> backgrounds;  // tiles, left to right
     float moveSpeed = 5;                            // world units per second

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/scene/DeclareFields.h"
 
 using eng::Ease;
 using eng::Tweens;
@@ -90,4 +91,14 @@ void DamagePopup::ReturnToPool() { DamagePopupPool::I()->pools.at(damageTextType
 
 void DamagePopup::ValueEdited() {
     if (text) color = text->color;
+}
+
+void DamagePopup::DeclareFields(eng::FieldList<DamagePopup>& f) {
+    f.Add("text", &DamagePopup::text);
+    f.Add("damageTextType", &DamagePopup::damageTextType,
+          {{"英雄", DamageTextType::英雄}, {"物理", DamageTextType::物理}, {"魔法", DamageTextType::魔法},
+           {"真实", DamageTextType::真实}, {"格挡", DamageTextType::格挡}, {"暴击", DamageTextType::暴击},
+           {"闪避", DamageTextType::闪避}, {"状态", DamageTextType::状态}, {"治疗", DamageTextType::治疗},
+           {"升级", DamageTextType::升级}, {"经验", DamageTextType::经验}, {"金币", DamageTextType::金币}});
+    f.Add("color", &DamagePopup::color);
 }

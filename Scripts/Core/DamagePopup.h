@@ -10,6 +10,11 @@
 #include "engine/tween/Ease.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Label;
 class Transform;
 class Tween;
@@ -17,6 +22,8 @@ class Tween;
 
 class DamagePopup : public eng::Behaviour<DamagePopup> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<DamagePopup>& f);
     eng::Ref<eng::Label> text;                           // the label that shows the text
     DamageTextType damageTextType = DamageTextType::英雄;  // the template's kind; finds the way back
     eng::Color color = eng::Color::White();              // restored at every show

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -77,4 +78,8 @@ void DamagePopupPool::Release(eng::Ref<DamagePopup> item) { item->Owner().SetAct
 
 void DamagePopupPool::MyDestroy(eng::Ref<DamagePopup> item) {
     if (item) item->Owner().GetScene()->Destroy(item->Owner());
+}
+
+void DamagePopupPool::DeclareFields(eng::FieldList<DamagePopupPool>& f) {
+    f.Add("damagePopupList", &DamagePopupPool::damagePopupList).Template();
 }

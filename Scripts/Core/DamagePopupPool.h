@@ -10,10 +10,17 @@
 #include "Scripts/Tool/Singleton.h"
 #include "engine/math/Vec.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class DamagePopup;
 
 class DamagePopupPool : public Singleton<DamagePopupPool> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<DamagePopupPool>& f);
     DamagePopupPool() = default;
     // A copy starts without pools; they are built when it wakes.
     DamagePopupPool(const DamagePopupPool& other);

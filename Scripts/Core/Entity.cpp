@@ -13,7 +13,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -103,4 +105,23 @@ void Entity::ReceiveDamage(int damage) {
     DamagePopupPool::I()->ShowDamagePopup(static_cast<float>(damage), DamageTextType::物理, effectMount->Position());
     EntityMgr::I()->RefreshHealth();
     if (health <= 0) Death();
+}
+
+void Entity::DeclareFields(eng::FieldList<Entity>& f) {
+    f.Add("id", &Entity::id);
+    f.Add("entityType", &Entity::entityType, {{"Hero", EntityType::Hero}, {"Monster", EntityType::Monster}});
+    f.Add("effectMount", &Entity::effectMount);
+    f.Add("attackPoint", &Entity::attackPoint);
+    f.Add("arrowPoint", &Entity::arrowPoint);
+    f.Add("dodgePoint", &Entity::dodgePoint);
+    f.Add("startPoint", &Entity::startPoint);
+    f.Add("health", &Entity::health);
+    f.Add("maxHealth", &Entity::maxHealth).Range(1, 100000);
+    f.Add("target", &Entity::target);
+    f.Add("cooldown", &Entity::cooldown).Range(0, 60);
+    f.Add("audioSource", &Entity::audioSource);
+    f.Add("sprite", &Entity::sprite);
+    f.Add("animator", &Entity::animator);
+    f.Add("straightEffect", &Entity::straightEffect).Template();
+    f.Add("parabolaEffect", &Entity::parabolaEffect).Template();
 }

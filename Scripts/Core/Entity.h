@@ -23,6 +23,11 @@ inline const char* ToString(State state) {
 #include "engine/core/Ref.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Transform;
 class AudioSource;
 class SpriteRenderer;
@@ -36,6 +41,8 @@ class ParabolaEffect;
 // Hero and Monster derive from it; every reference below is a scene setting.
 class Entity : public eng::Behaviour<Entity> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<Entity>& f);
     int32_t id = 0;                             // configuration id; middle part of the sound names
     EntityType entityType = EntityType::Hero;   // first part of the sound names
     eng::Ref<eng::Transform> effectMount;       // projectiles start here; damage numbers show here

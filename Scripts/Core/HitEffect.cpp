@@ -2,8 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/DeclareFields.h"
 
 void HitEffect::SetData(eng::Vec3 point) {
     GetTransform().SetPosition(point);
     Owner().GetScene()->Destroy(Owner(), duration);
+}
+
+void HitEffect::DeclareFields(eng::FieldList<HitEffect>& f) {
+    f.Add("duration", &HitEffect::duration).Range(0, 60);
 }

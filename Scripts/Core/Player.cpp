@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -145,4 +146,19 @@ void Player::PlayCue(int index) {
     if (index < 0 || static_cast<size_t>(index) >= particles.size() || !particles[index]) return;
     particles[index]->Play();
     if (GameEvents::cuePlayed) GameEvents::cuePlayed(index);
+}
+
+void Player::DeclareFields(eng::FieldList<Player>& f) {
+    f.Add("guideIndex", &Player::guideIndex);
+    f.Add("btnStart", &Player::btnStart);
+    f.Add("btnW", &Player::btnW);
+    f.Add("btnA", &Player::btnA);
+    f.Add("btnD", &Player::btnD);
+    f.Add("state", &Player::state,
+          {{"Start", GameState::Start}, {"Guide", GameState::Guide}, {"Playing", GameState::Playing},
+           {"GameOver", GameState::GameOver}, {"GameWin", GameState::GameWin}});
+    f.Add("frog", &Player::frog);
+    f.Add("particles", &Player::particles);
+    f.Add("goName", &Player::goName);
+    f.Add("goFail", &Player::goFail);
 }

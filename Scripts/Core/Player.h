@@ -22,6 +22,11 @@ inline const char* ToString(GameState state) {
 #include "engine/core/Ref.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Button;
 class Transform;
 class ParticleEffect;
@@ -31,6 +36,8 @@ class SceneObject;
 // The match controller: state machine, controls, start, boss phase, loss and win.
 class Player : public Singleton<Player> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<Player>& f);
     float guideIndex = 0;                   // kept as a scene setting; nothing reads it
     eng::Ref<eng::Button> btnStart;         // its object carries the group alpha of the start fade
     eng::Ref<eng::Button> btnW;             // arrow

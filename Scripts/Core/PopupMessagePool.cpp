@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 constexpr int32_t kCapacity = 10;
@@ -60,4 +61,12 @@ void PopupMessagePool::Release(eng::Ref<PopupMessageUI> item) { item->Owner().Se
 
 void PopupMessagePool::MyDestroy(eng::Ref<PopupMessageUI> item) {
     if (item) item->Owner().GetScene()->Destroy(item->Owner());
+}
+
+void PopupMessagePool::DeclareFields(eng::FieldList<PopupMessagePool>& f) {
+    f.Add("messagePrefeb", &PopupMessagePool::messagePrefeb).Template();
+    f.Add("windowPrefeb", &PopupMessagePool::windowPrefeb).Template();
+    f.Add("rewardPrefeb", &PopupMessagePool::rewardPrefeb).Template();
+    f.Add("popupCanvas", &PopupMessagePool::popupCanvas);
+    f.Add("pupupMessageUIGroup", &PopupMessagePool::pupupMessageUIGroup);
 }

@@ -26,6 +26,11 @@ inline const char* ToString(PopupType type) {
 #include "Scripts/Tool/Singleton.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Canvas;
 class SceneObject;
 class Transform;
@@ -44,6 +49,8 @@ struct MessageAndType {
 // Pools of message popups, one per kind (the template at index i serves the kind of value i).
 class PopupMessagePool : public Singleton<PopupMessagePool> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<PopupMessagePool>& f);
     PopupMessagePool() = default;
     // A copy starts without pools; they are built when it wakes.
     PopupMessagePool(const PopupMessagePool& other);

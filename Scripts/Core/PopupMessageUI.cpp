@@ -6,6 +6,7 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 constexpr float kHoldSeconds = 0.5f;  // fully visible
@@ -20,4 +21,11 @@ void PopupMessageUI::PlayAnimation(const std::string& message) {
     eng::UiTweens::Fade(*canvasGroup, 0, kFadeSeconds).SetDelay(kHoldSeconds).OnDone([self] {
         if (eng::SceneObject* o = self.Get()) o->GetScene()->Destroy(*o);
     });
+}
+
+void PopupMessageUI::DeclareFields(eng::FieldList<PopupMessageUI>& f) {
+    f.Add("type", &PopupMessageUI::type, {{"text", PopupType::text}, {"info", PopupType::info}, {"fail", PopupType::fail}, {"success", PopupType::success},
+           {"reward", PopupType::reward}, {"normal", PopupType::normal}});
+    f.Add("canvasGroup", &PopupMessageUI::canvasGroup);
+    f.Add("text", &PopupMessageUI::text);
 }

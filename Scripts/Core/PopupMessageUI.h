@@ -7,12 +7,19 @@
 #include "engine/core/Component.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class GroupAlpha;
 class Label;
 }  // namespace eng
 
 class PopupMessageUI : public eng::Behaviour<PopupMessageUI> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<PopupMessageUI>& f);
     PopupType type = PopupType::text;     // the kind this template is for
     eng::Ref<eng::GroupAlpha> canvasGroup;  // fades the whole message
     eng::Ref<eng::Label> text;              // shows the message

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/scene/DeclareFields.h"
 
 void ProgressBar::SetProgress(int32_t current, int32_t max) {
     SetProgress(static_cast<int64_t>(current), static_cast<int64_t>(max));
@@ -22,4 +23,9 @@ void ProgressBar::SetProgress(int64_t current, int64_t max) {
 void ProgressBar::SetProgress(float percent) {
     image->fillAmount = percent;
     textBar->Owner().SetActive(false);
+}
+
+void ProgressBar::DeclareFields(eng::FieldList<ProgressBar>& f) {
+    f.Add("image", &ProgressBar::image);
+    f.Add("textBar", &ProgressBar::textBar);
 }

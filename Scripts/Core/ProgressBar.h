@@ -6,12 +6,19 @@
 #include "engine/core/Component.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Image;
 class Label;
 }  // namespace eng
 
 class ProgressBar : public eng::Behaviour<ProgressBar> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<ProgressBar>& f);
     eng::Ref<eng::Image> image;     // the bar; its fill amount is current / max, unclamped
     eng::Ref<eng::Label> textBar;   // its object is shown or hidden by the bar
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 void ProjectileFlight::SetData(Entity& from) {
     caster = from;
@@ -58,4 +59,9 @@ void ProjectileFlight::Arrive() {
         GameEvents::landed(Kind(), *from, false);
     }
     scene.Destroy(Owner());
+}
+
+void ProjectileFlight::DeclareFields(eng::FieldList<ProjectileFlight>& f) {
+    f.Add("hitEffect", &ProjectileFlight::hitEffect).Template();
+    f.Add("duration", &ProjectileFlight::duration).Range(0.01, 60);
 }

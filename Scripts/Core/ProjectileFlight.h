@@ -7,6 +7,11 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class Entity;
 class HitEffect;
 enum class State : int32_t;
@@ -17,6 +22,8 @@ class Transform;
 
 class ProjectileFlight : public eng::Component {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<ProjectileFlight>& f);
     eng::Ref<HitEffect> hitEffect;  // template cloned on a hit
 
     // Fixes the flight from `caster`; called once on a fresh clone, before its first frame.

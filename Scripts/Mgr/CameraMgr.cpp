@@ -6,8 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -40,3 +42,10 @@ void CameraMgr::AfterStep() {
 void CameraMgr::TriggerEnter(eng::Collider& other) { FadeOn(other, kInsideAlpha); }
 
 void CameraMgr::TriggerExit(eng::Collider& other) { FadeOn(other, 1.0f); }
+
+void CameraMgr::DeclareFields(eng::FieldList<CameraMgr>& f) {
+    f.Add("target", &CameraMgr::target);
+    f.Add("offset", &CameraMgr::offset);
+    f.Add("mainCamera", &CameraMgr::mainCamera);
+    f.Add("damp", &CameraMgr::damp).Range(0, 100);
+}

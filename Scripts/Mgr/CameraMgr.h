@@ -5,6 +5,11 @@
 #include "engine/math/Vec.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class Camera;
 class Transform;
 class Collider;
@@ -12,6 +17,8 @@ class Collider;
 
 class CameraMgr : public Singleton<CameraMgr> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<CameraMgr>& f);
     // Target Follow
     eng::Ref<eng::Transform> target;  // may be empty
     eng::Vec3 offset;                 // added to the target's position

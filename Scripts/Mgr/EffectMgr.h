@@ -5,8 +5,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class EffectMgr : public Singleton<EffectMgr> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<EffectMgr>& f);
     eng::Ref<eng::SceneObject> arrow_1;      // arrow projectile template
     eng::Ref<eng::SceneObject> sword_1;      // strike projectile template
     eng::Ref<eng::SceneObject> arrow_1_hit;  // arrow hit-effect template

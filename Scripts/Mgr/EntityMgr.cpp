@@ -4,6 +4,7 @@
 #include "Scripts/Core/ProgressBar.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Time.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -59,4 +60,11 @@ void EntityMgr::Dodge() {
 void EntityMgr::Attack() {
     for (const eng::Ref<Entity>& e : entities)
         if (e) e->Attack();
+}
+
+void EntityMgr::DeclareFields(eng::FieldList<EntityMgr>& f) {
+    f.Add("entities", &EntityMgr::entities);
+    f.Add("monster", &EntityMgr::monster);
+    f.Add("heroBar", &EntityMgr::heroBar);
+    f.Add("monsterBar", &EntityMgr::monsterBar);
 }

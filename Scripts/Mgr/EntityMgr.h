@@ -6,11 +6,18 @@
 #include "Scripts/Tool/Singleton.h"
 #include "engine/core/Ref.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class Entity;
 class ProgressBar;
 
 class EntityMgr : public Singleton<EntityMgr> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<EntityMgr>& f);
     std::vector<eng::Ref<Entity>> entities;  // player side; element 0 is the hero
     eng::Ref<Entity> monster;
     eng::Ref<ProgressBar> heroBar;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/DeclareFields.h"
 
 void PopupMgr::ShowPopup(const std::string& message) {
     eng::SceneObject& clone = eng::Scene::Current()->Clone(*popupPrefab, &GetTransform());
@@ -16,4 +17,8 @@ void PopupMgr::ShowPopup(const std::string& message) {
     }
     ui->PlayAnimation(message);
     if (GameEvents::popupShown) GameEvents::popupShown(message);
+}
+
+void PopupMgr::DeclareFields(eng::FieldList<PopupMgr>& f) {
+    f.Add("popupPrefab", &PopupMgr::popupPrefab).Template();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/DeclareFields.h"
 
 void SoundManager::Initialize() {
     for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {
@@ -88,4 +89,9 @@ bool SoundManager::PlayableOn(const eng::AudioSource* audioSource, std::string_v
     line += soundName;
     eng::Log::Error(line);
     return false;
+}
+
+void SoundManager::DeclareFields(eng::FieldList<SoundManager>& f) {
+    f.Add("cooldown", &SoundManager::cooldown).Range(0, 10);
+    f.Add("musicAudioSource", &SoundManager::musicAudioSource);
 }

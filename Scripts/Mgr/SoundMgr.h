@@ -9,6 +9,11 @@
 #include "Scripts/Tool/Singleton.h"
 
 namespace eng {
+template <class T>
+class FieldList;
+}
+
+namespace eng {
 class AudioClip;
 class AudioSource;
 }  // namespace eng
@@ -21,6 +26,8 @@ struct SoundNameHash {
 
 class SoundManager : public Singleton<SoundManager> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<SoundManager>& f);
     float cooldown = 0.5f;  // seconds a name stays blocked after it played as an effect
     // Per name, the real time until which it is blocked.
     std::unordered_map<std::string, float, SoundNameHash, std::equal_to<>> soundCooldownDic;

@@ -2,6 +2,7 @@
 
 #include "Scripts/Mgr/CameraMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/DeclareFields.h"
 
 void BillBoard::BeforeRender() { FaceCamera(GetTransform(), _mode); }
 
@@ -14,4 +15,8 @@ void BillBoard::FaceCamera(eng::Transform& transform, BillBoardType mode) {
         case BillBoardType::Horizontal: transform.SetEulerAngles({90, e.y, e.z}); break;
         case BillBoardType::LookAt: break;
     }
+}
+
+void BillBoard::DeclareFields(eng::FieldList<BillBoard>& f) {
+    f.Add("_mode", &BillBoard::_mode, {{"LookAt", BillBoardType::LookAt}, {"Horizontal", BillBoardType::Horizontal}, {"VerticalBill", BillBoardType::VerticalBill}});
 }

@@ -3,6 +3,11 @@
 
 #include "engine/core/Component.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 // How a billboard turns towards the camera.
 enum class BillBoardType : int32_t { LookAt = 0, Horizontal = 1, VerticalBill = 2 };
 
@@ -10,6 +15,8 @@ enum class BillBoardType : int32_t { LookAt = 0, Horizontal = 1, VerticalBill = 
 // is about to be drawn. The object needs a renderer of its own.
 class BillBoard : public eng::Behaviour<BillBoard> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<BillBoard>& f);
     BillBoardType _mode = BillBoardType::LookAt;
 
     void BeforeRender() override;

@@ -1,3 +1,8 @@
 #include "Scripts/Tool/BillBoardEntity.h"
+#include "engine/scene/DeclareFields.h"
 
 void BillBoardEntity::FirstFrame() { BillBoard::FaceCamera(GetTransform(), _mode); }
+
+void BillBoardEntity::DeclareFields(eng::FieldList<BillBoardEntity>& f) {
+    f.Add("_mode", &BillBoardEntity::_mode, {{"LookAt", BillBoardType::LookAt}, {"Horizontal", BillBoardType::Horizontal}, {"VerticalBill", BillBoardType::VerticalBill}});
+}

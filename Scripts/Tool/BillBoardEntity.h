@@ -3,8 +3,15 @@
 // that orientation whatever the camera does later.
 #include "Scripts/Tool/BillBoard.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class BillBoardEntity : public eng::Behaviour<BillBoardEntity> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<BillBoardEntity>& f);
     BillBoardType _mode = BillBoardType::LookAt;
 
     void FirstFrame() override;

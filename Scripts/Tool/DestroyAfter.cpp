@@ -2,5 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/DeclareFields.h"
 
 void DestroyAfter::FirstFrame() { Owner().GetScene()->Destroy(Owner(), time); }
+
+void DestroyAfter::DeclareFields(eng::FieldList<DestroyAfter>& f) {
+    f.Add("time", &DestroyAfter::time).Range(0, 3600);
+}

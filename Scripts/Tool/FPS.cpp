@@ -7,6 +7,7 @@
 #include "engine/core/FloatText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -47,4 +48,8 @@ void FPS::DrawImmediate() {
     style.fontSize = 50;
     style.textColor = eng::Color(1, 1, 1, 1);
     eng::Gui::Label(eng::Rect{0, 0, 100, 50}, FpsText(1.0f / deltaTime, buf), style);
+}
+
+void FPS::DeclareFields(eng::FieldList<FPS>& f) {
+    f.Add("isShowFPS", &FPS::isShowFPS);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/DeclareFields.h"
 
 namespace {
 
@@ -129,4 +130,10 @@ void TilemapBoxCollider::GenerateBoxColliders() {
     }
 
     eng::Log::Info(MyFormat::Format("[TilemapBoxCollider] Generated {0} BoxCollider", count));
+}
+
+void TilemapBoxCollider::DeclareFields(eng::FieldList<TilemapBoxCollider>& f) {
+    f.Add("tilemap", &TilemapBoxCollider::tilemap);
+    f.Add("colliderDepthWorld", &TilemapBoxCollider::colliderDepthWorld);
+    f.Add("depthOffsetWorld", &TilemapBoxCollider::depthOffsetWorld);
 }

@@ -11,8 +11,15 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Tilemap.h"
 
+namespace eng {
+template <class T>
+class FieldList;
+}
+
 class TilemapBoxCollider : public eng::Behaviour<TilemapBoxCollider> {
 public:
+    // The scene settings (see engine/scene/DeclareFields.h).
+    static void DeclareFields(eng::FieldList<TilemapBoxCollider>& f);
     TilemapBoxCollider();
 
     // Removes every child of this object, then covers the cells of layer z = 0 with boxes,

@@ -4,7 +4,9 @@
 // (engine/audio/WavDecoder.h) and shared through std::shared_ptr; a clip is freed when its last
 // holder lets go. A clip never changes after it is made, so sources and devices may read its
 // samples at any time. A clip loaded from a file reads its samples at their first use: a run
-// that never mixes them (headless, tests) never reads them.
+// that never mixes them (headless, tests) never reads them. A device that reads them after a
+// voice's start keeps the clip alive through weak_from_this() (empty for a clip that is not
+// held by a std::shared_ptr).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +32,7 @@ struct AudioClipFile {
     size_t bytes = 0;
 };
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     // Lowest and highest sample rates a clip may have, in Hz.
     static constexpr int MinSampleRate = 8000;

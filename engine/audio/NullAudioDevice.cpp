@@ -24,10 +24,12 @@ VoiceId NullAudioDevice::BeginVoice(const VoiceStart& start) {
     VoiceId id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // 0 stays "no voice"
     voices_.push_back({id, start.pitch, start.volume});
+    if (mixer_) mixer_->Begin(id, start);
     return id;
 }
 
 void NullAudioDevice::StopVoice(VoiceId voice) {
+    if (mixer_) mixer_->Stop(voice);
     for (size_t i = 0; i < voices_.size(); ++i)
         if (voices_[i].id == voice) {
             voices_[i] = voices_.back();
@@ -37,13 +39,28 @@ void NullAudioDevice::StopVoice(VoiceId voice) {
 }
 
 void NullAudioDevice::SetVoicePitch(VoiceId voice, float pitch) {
+    if (mixer_) mixer_->SetPitch(voice, pitch);
     for (Voice& v : voices_)
         if (v.id == voice) v.pitch = pitch;
 }
 
 void NullAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
+    if (mixer_) mixer_->SetVolume(voice, volume);
     for (Voice& v : voices_)
         if (v.id == voice) v.volume = volume;
+}
+
+void NullAudioDevice::SetVoiceLoop(VoiceId voice, bool loop) {
+    if (mixer_) mixer_->SetLoop(voice, loop);
+}
+
+void NullAudioDevice::Mix(float) {
+    if (mixer_) mixer_->Mix();
+}
+
+Mixer& NullAudioDevice::StartMixing(const MixerDef& def) {
+    if (!mixer_) mixer_ = std::make_unique<Mixer>(def);
+    return *mixer_;
 }
 
 void NullAudioDevice::ClearPlays() {

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -199,6 +200,8 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     if (nextId_ == 0) nextId_ = 1;
     v->oneShot = start.oneShot;
     v->started = ++starts_;
+    v->clip.assign(start.clipName);
+    v->startTime = Time::RealTime();
     // A held voice waits at its offset until a positive pitch plays it.
     if (!v->held) alSourcePlay(v->source);
     return v->id;
@@ -251,6 +254,27 @@ void OpenAlDevice::Mix(float realDelta) {
 
 int OpenAlDevice::ActiveVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0; }));
+}
+
+}  // namespace eng
+
+namespace eng {
+
+std::vector<VoiceInfo> OpenAlDevice::Voices() const {
+    std::vector<const Voice*> live;
+    for (const Voice& v : voices_)
+        if (v.id != 0) live.push_back(&v);
+    std::sort(live.begin(), live.end(), [](const Voice* a, const Voice* b) { return a->started < b->started; });
+    std::vector<VoiceInfo> out;
+    for (const Voice* v : live) {
+        ALfloat pitch = 0, gain = 0;
+        ALint looping = AL_FALSE;
+        alGetSourcef(v->source, AL_PITCH, &pitch);
+        alGetSourcef(v->source, AL_GAIN, &gain);
+        alGetSourcei(v->source, AL_LOOPING, &looping);
+        out.push_back({v->id, v->clip, v->oneShot, looping == AL_TRUE, v->held ? 0.0f : pitch, gain, v->startTime});
+    }
+    return out;
 }
 
 }  // namespace eng

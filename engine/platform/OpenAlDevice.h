@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <AL/alc.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 
 namespace eng {
 
@@ -62,6 +64,9 @@ public:
 
     // Voices sounding or held now.
     int ActiveVoices() const;
+    // The same voices as OpenAL holds them (pitch, gain, looping read back from the sources),
+    // oldest first, in the mixer's terms so that the two can be compared.
+    std::vector<VoiceInfo> Voices() const;
     // Sources in the pool.
     int PoolSize() const { return static_cast<int>(voices_.size()); }
     // Clips uploaded so far.
@@ -77,6 +82,8 @@ private:
         bool oneShot = false;
         bool held = false;    // paused by a pitch of 0
         uint64_t started = 0; // order of starting, for stealing the oldest
+        std::string clip;     // the clip's name
+        float startTime = 0;  // real seconds when it began
     };
     struct Buffer {
         unsigned buffer = 0;

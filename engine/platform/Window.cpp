@@ -121,6 +121,21 @@ void Window::PollEvents() {
     if (handle_) glfwPollEvents();
 }
 
+void Window::WaitEvents(double seconds) {
+    if (handle_ && seconds > 0) glfwWaitEventsTimeout(seconds);
+}
+
+int Window::RefreshRate() const {
+    GLFWmonitor* monitor = handle_ ? glfwGetWindowMonitor(handle_) : nullptr;
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
+
+bool Window::Unseen() const {
+    return !handle_ || glfwGetWindowAttrib(handle_, GLFW_ICONIFIED) || !glfwGetWindowAttrib(handle_, GLFW_VISIBLE);
+}
+
 bool Window::CloseRequested() const { return !handle_ || glfwWindowShouldClose(handle_); }
 
 void Window::SwapBuffers() {

@@ -48,6 +48,12 @@ public:
 
     // Handles pending window events (input is queued for the input source).
     void PollEvents();
+    // Waits up to `seconds` for events (one wakes it at once), then handles them.
+    void WaitEvents(double seconds);
+    // The refresh rate of the screen, in Hz; 0 when it cannot be known.
+    int RefreshRate() const;
+    // Minimised or hidden: nothing drawn into it is seen.
+    bool Unseen() const;
     // The user asked to close it (close button, window manager).
     bool CloseRequested() const;
     void SwapBuffers();

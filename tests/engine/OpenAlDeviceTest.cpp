@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -150,6 +154,71 @@ TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
     EXPECT_EQ(openal->ActiveVoices(), 2);
     source.Stop();
     EXPECT_EQ(openal->ActiveVoices(), 0);
+}
+
+// The same plays on the OpenAL device and on the null device's mixer: both sound the same
+// voices with the same clips, pitches, volumes, loops and start times at every moment.
+TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
+    using Snapshots = std::vector<std::vector<VoiceInfo>>;
+    // Plays a little of everything; `voices()` is asked after every change.
+    auto play = [](HeadlessRunner& runner, const std::function<std::vector<VoiceInfo>()>& voices) {
+        Snapshots seen;
+        auto& hero = runner.GetScene().CreateObject("Hero").AddComponent<AudioSource>();
+        auto& music = runner.GetScene().CreateObject("Music").AddComponent<AudioSource>();
+        runner.Step();
+        music.clip = Tone("music", 5.0f);
+        music.loop = true;
+        music.volume = 0.6f;
+        music.Play();
+        hero.PlayOneShot(Tone("step", 0.2f), 0.5f);
+        seen.push_back(voices());
+        runner.StepFrames(3);
+        hero.pitch = 1.25f;
+        hero.PlayOneShot(Tone("swing", 2.0f));
+        runner.Step();  // the new pitch reaches the voices already sounding
+        seen.push_back(voices());
+        runner.StepFrames(15);  // the step has played to its end on the engine's clock
+        seen.push_back(voices());
+        music.pitch = 0;
+        runner.Step();
+        seen.push_back(voices());
+        music.Stop();
+        hero.Stop();
+        seen.push_back(voices());
+        return seen;
+    };
+
+    auto device = SilentDevice();
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    Snapshots openal, mixed;
+    {
+        HeadlessRunner runner;
+        OpenAlDevice* al = device.get();
+        Audio::Get().SetDevice(std::move(device));
+        openal = play(runner, [al] { return al->Voices(); });
+    }
+    {
+        HeadlessRunner runner;
+        Mixer& mixer = Audio::Get().NullDevice()->StartMixing();
+        mixed = play(runner, [&mixer] { return mixer.Voices(); });
+    }
+    ASSERT_EQ(openal.size(), mixed.size());
+    for (size_t i = 0; i < openal.size(); ++i) {
+        SCOPED_TRACE("moment " + std::to_string(i));
+        ASSERT_EQ(openal[i].size(), mixed[i].size());
+        for (size_t k = 0; k < openal[i].size(); ++k) {
+            const VoiceInfo &a = openal[i][k], &m = mixed[i][k];
+            EXPECT_EQ(a.clip, m.clip);
+            EXPECT_EQ(a.oneShot, m.oneShot);
+            EXPECT_EQ(a.loop, m.loop);
+            EXPECT_NEAR(a.pitch, m.pitch, 1e-5);
+            EXPECT_NEAR(a.volume, m.volume, 1e-5);
+            EXPECT_FLOAT_EQ(a.startTime, m.startTime);
+        }
+    }
+    EXPECT_EQ(mixed[0].size(), 2u);
+    EXPECT_EQ(mixed[2].size(), 2u) << "the finished step is gone, the swing and the music play on";
+    EXPECT_TRUE(mixed.back().empty());
 }
 
 TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {

@@ -56,7 +56,7 @@ public:
         eng::Random::Seed(seed);
         eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
         runner_.GetEngine().Get<eng::Audio>();
-        refs = BuildDuelScene(runner_.GetScene(), settings);
+        refs = LoadDuel(runner_.GetScene(), settings);
         player = &runner_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(skill);
         actionsHeard_ = GameEvents::actionStarted.Connect([this](const Entity& who, State s) {
             actions.push_back({eng::Time::RealTime(), dynamic_cast<const Hero*>(&who) != nullptr, s});

@@ -23,6 +23,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.commentary);
 }
 
+TEST(CommandLineTest, ReadsTheListeningOptions) {
+    auto r = ParseCommandLine({"--headless", "--autoplay", "--by-ear", "--audio-out", "mix.wav"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.byEar);
+    EXPECT_EQ(r.options.audioOutPath, "mix.wav");
+    auto plain = ParseCommandLine({"--headless", "--autoplay"});
+    EXPECT_FALSE(plain.options.byEar);
+    EXPECT_TRUE(plain.options.audioOutPath.empty());
+}
+
 TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
     auto r = ParseCommandLine({});
     ASSERT_TRUE(r.ok());
@@ -58,6 +68,10 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--screenshot", "x.png"}, "--at"},
         {{"--at", "1"}, "--screenshot"},
         {{"--bogus"}, "--bogus"},
+        {{"--headless", "--by-ear"}, "--autoplay"},
+        {{"--autoplay", "--by-ear"}, "--headless"},
+        {{"--audio-out"}, "--audio-out"},
+        {{"--audio-out", "mix.wav"}, "--headless"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -108,7 +108,7 @@ TEST_F(Textures, EverythingTheSceneDrawsHasAPicture) {
     const auto& roots = eng::Resources::Roots();
     if (std::find(roots.begin(), roots.end(), content) == roots.end()) eng::Resources::AddRoot(content);
     runner.GetEngine().Get<eng::Audio>();
-    BuildDuelScene(runner.GetScene());
+    LoadDuel(runner.GetScene());
 
     std::set<std::string> textures;
     eng::Scene& scene = runner.GetScene();

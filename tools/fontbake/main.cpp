@@ -1,7 +1,8 @@
 // fontbake: bakes the game's font atlas from a TrueType font.
 //   fontbake FONT_FILE OUTPUT_FOLDER PIXEL_HEIGHT SOURCE...
 // The characters are printable ASCII and every other character inside the string literals of
-// the given source files, so a new text in the game is covered by the next build. Writes
+// the given source files (C++, or the JSON of scene files), so a new text in the game is
+// covered by the next build. Writes
 // atlas.png (white, the glyphs' coverage in alpha) and atlas.json (format in
 // engine/render/FontAtlas.h).
 #include <chrono>

@@ -75,6 +75,26 @@ void Twang(Buffer& b, int sr, Rng& rng, double hz, double ring, float gain) {
     for (size_t i = 0; i < Frames(0.01, sr); ++i) b[i] += 0.6f * gain * snap.Process(rng.Bipolar()).band * Decay(Seconds(i, sr), 0.002);
 }
 
+// The monster's grunt as it heaves a blow: a rough voiced tone that falls in pitch, through two
+// vowel formants ("hrah"), on at once so that the blow is known from its first moment.
+void Grunt(Buffer& b, int sr, Rng& rng, double at, double length, double hz, float gain) {
+    Osc voice(Wave::Saw);
+    Svf low, high;
+    low.Set(560, 3.0, sr);
+    high.Set(1150, 4.0, sr);
+    OnePole jitter;
+    jitter.SetCutoff(35, sr);
+    size_t start = Frames(at, sr), n = Frames(length, sr);
+    for (size_t i = 0; i < n && start + i < b.size(); ++i) {
+        double t = Seconds(i, sr);
+        double f = hz * (1.25 - 0.35 * t / length) * (1.0 + 0.06 * jitter.Lowpass(rng.Bipolar()));
+        float s = voice.Next(f, sr);
+        float v = low.Process(s).band + 0.7f * high.Process(s).band;
+        float env = std::min(1.0f, static_cast<float>(t / 0.004)) * static_cast<float>(Curve{{0, 1}, {length * 0.5, 0.7}, {length, 0}}.At(t));
+        b[start + i] += SoftClip(v * 1.5f, 1.8f) * env * gain;
+    }
+}
+
 // A whistling arrow: a narrow noise band and a thin tone that glide down (it flies away).
 void Whistle(Buffer& b, int sr, Rng& rng, double at, double length, double fromHz, double toHz, float gain) {
     Curve level{{0, 0}, {length * 0.3, 1}, {length * 0.6, 0.8}, {length, 0}};
@@ -111,6 +131,7 @@ Buffer MonsterAttack(int sr) {
     Rng rng(202);
     Buffer b(Frames(0.56, sr), 0.0f);
     // The wind-up: a low, wide rush of air that grows until the blow lands at 0.24 s.
+    Grunt(b, sr, rng, 0.0, 0.16, 92, 0.55f);
     Curve swell{{0, 0}, {0.12, 0.25}, {0.21, 0.8}, {0.24, 1.0}, {0.25, 0}};
     NoiseSweep(b, sr, rng, 0.0, 0.25, Curve{{0, 180}, {0.24, 520}}, 0.8,
                Curve{{0, 0}, {0.12, 0.5}, {0.21, 1.6}, {0.24, 2.0}, {0.25, 0}});

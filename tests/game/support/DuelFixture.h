@@ -1,5 +1,5 @@
 #pragma once
-// The game's own duel scene (BuildDuelScene) for the game tests, run in a headless runner on a
+// The game's own duel scene (loaded from its file by LoadDuel) for the game tests, run in a headless runner on a
 // fixed step over the built content, with a record of what the match tells its observers and
 // helpers that drive it: taps, the start of a match, a held or commanded monster, projectiles
 // launched by hand. The handles below are read from the built scene.
@@ -89,7 +89,7 @@ public:
         eng::Random::Seed(options.seed);
         eng::Resources::AddRoot(std::filesystem::path(DUEL_BINARY_DIR) / "Resources");
         Listen();
-        refs = BuildDuelScene(scene, options.settings);
+        refs = LoadDuel(scene, options.settings);
         Find();
         scene.FinishLoading();
     }

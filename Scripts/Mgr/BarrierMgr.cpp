@@ -1,0 +1,6 @@
+#include "Scripts/Mgr/BarrierMgr.h"
+#include "engine/scene/DeclareFields.h"
+
+void BarrierMgr::DeclareFields(eng::FieldList<BarrierMgr>& f) {
+    f.Add("material", &BarrierMgr::material);
+}
