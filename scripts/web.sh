@@ -21,10 +21,9 @@ duel_web_build() {
   jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S "$DUEL_ROOT" -B "$DUEL_ROOT/build" >/dev/null || return 1
   cmake --build "$DUEL_ROOT/build" -j "$jobs" --target duel_web_content || return 1
-  if [ ! -f "$DUEL_ROOT/build-web/CMakeCache.txt" ]; then
-    emcmake cmake -S "$DUEL_ROOT" -B "$DUEL_ROOT/build-web" -DCMAKE_BUILD_TYPE=Release \
-      -DDUEL_NATIVE_BUILD="$DUEL_ROOT/build" >/dev/null || return 1
-  fi
+  # Optimised for size: the page's weight is what a phone waits for.
+  emcmake cmake -S "$DUEL_ROOT" -B "$DUEL_ROOT/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DDUEL_NATIVE_BUILD="$DUEL_ROOT/build" >/dev/null || return 1
   cmake --build "$DUEL_ROOT/build-web" -j "$jobs" || return 1
 }
 

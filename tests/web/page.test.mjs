@@ -5,19 +5,13 @@
 // page's ?trace=1 sends the game's trace to the console), checks the picture is a real one and
 // the sound runs after the first tap, then cuts the network and reloads: the service worker must
 // start the page offline. Any console error or uncaught exception fails the test.
-import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
 import { readFile, stat, writeFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { serve, closeServer, launchChromium, kPhone } from './browser.mjs';
 
 const pageDir = path.resolve(process.argv[2] || 'build-web/page');
 const kBudget = 1.5 * 1024 * 1024;
 const kWholeTest = 150_000;  // ms
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
-};
 
 function fail(why) {
   console.error('web page test: ' + why);
@@ -25,45 +19,13 @@ function fail(why) {
 }
 const watchdog = setTimeout(() => fail(`still running after ${kWholeTest / 1000} s`), kWholeTest);
 
-function serve() {
-  const server = createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const file = path.join(pageDir, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
-    if (!file.startsWith(pageDir)) { res.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  if (process.env.DUEL_CHROMIUM) return process.env.DUEL_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('which', [name]).toString().trim(); } catch { /* next */ }
-  }
-  fail('no chromium on PATH');
-}
-
 const budget = Number((await readFile(path.join(pageDir, 'budget.txt'), 'utf8')).trim());
 if (!(budget > 0 && budget <= kBudget)) fail(`the page weighs ${budget} bytes gzipped, over the ${kBudget} budget`);
 await stat(path.join(pageDir, 'duel.wasm'));
 
-const server = await serve();
-const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  headless: true,
-  args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required',
-         '--disable-background-networking', '--disable-component-update', '--disable-default-apps', '--disable-sync',
-         '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--no-first-run',
-         '--no-default-browser-check', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints'],
-});
-const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const { server, origin } = await serve(pageDir);
+const browser = await launchChromium();
+const context = await browser.newContext(kPhone);
 const page = await context.newPage();
 const problems = [];
 const trace = [];
@@ -84,11 +46,17 @@ async function waitFor(what, test, ms = 20000) {
   }
   fail('timed out waiting for ' + what);
 }
-async function tap(name) {
+// A button on screen, inside it and large enough for a thumb (CSS pixels).
+async function onScreen(name) {
   const r = await page.evaluate(n => window.duelScreenRect(n), name);
+  const { width, height } = page.viewportSize();
   if (!r || !r.active) fail(`${name} is not on screen`);
-  if (r.x < 0 || r.y < 0 || r.x + r.w > 844 || r.y + r.h > 390) fail(`${name} leaves the screen: ${JSON.stringify(r)}`);
-  if (r.w < 40 || r.h < 40) fail(`${name} is too small for a thumb: ${JSON.stringify(r)}`);
+  if (r.x < 0 || r.y < 0 || r.x + r.w > width || r.y + r.h > height) fail(`${name} leaves the ${width}x${height} screen: ${JSON.stringify(r)}`);
+  if (r.w < 40 || r.h < 40) fail(`${name} is too small for a thumb on the ${width}x${height} screen: ${JSON.stringify(r)}`);
+  return r;
+}
+async function tap(name) {
+  const r = await onScreen(name);
   await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
 }
 const heroActions = () => trace.filter(e => e.ev === 'action' && e.who === 'Hero').map(e => e.action);
@@ -107,6 +75,19 @@ for (const [button, action] of [['btnW', 'Arrow'], ['btnA', 'Dodge'], ['btnD', '
   await waitFor(`the hero's ${action} after a tap on ${button}`, () => heroActions().slice(before).includes(action), 5000);
   await page.waitForTimeout(1100);  // past the hero's cool-down
 }
+
+// The layout holds on a phone at 16:9 and a tablet at 4:3 as at 19.5:9; upright, the page asks
+// for the phone to be turned.
+for (const [width, height] of [[800, 450], [768, 576], [844, 390]]) {
+  await page.setViewportSize({ width, height });
+  await page.waitForTimeout(300);
+  for (const button of ['btnW', 'btnA', 'btnD']) await onScreen(button);
+}
+await page.setViewportSize({ width: 390, height: 844 });
+if (await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'none')
+  fail('held upright, the page does not ask to turn the phone');
+await page.setViewportSize({ width: 844, height: 390 });
+await page.waitForTimeout(300);
 
 // A real picture: many colours, none of them most of the screen.
 const picture = await page.screenshot();
@@ -136,9 +117,7 @@ await waitFor('the service worker', () => page.evaluate(async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return !!(reg && reg.active);
 }), 20000);
-const closed = new Promise(resolve => server.close(resolve));
-server.closeAllConnections();
-await closed;
+await closeServer(server);
 await context.setOffline(true);
 await page.reload();
 await waitFor('the first frame offline', () => page.evaluate(() => window.duelFirstFrameMs > 0), 60000);
