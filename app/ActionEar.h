@@ -69,7 +69,7 @@ private:
     };
     static constexpr int Before = 3;                    // frames that tell the sound already there
     static constexpr int History = Before + Frames + 2;
-    static constexpr int RestFrames = 30;               // 350 ms without a new sound
+    static constexpr int RestFrames = 15;               // 175 ms: a sound does not start twice that soon
     static constexpr int Settle = 3;                    // start frames a candidate must beat
 
     void OnFrame(const Frame& frame, uint64_t index);

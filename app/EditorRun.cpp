@@ -14,7 +14,7 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 
 #else
 
-#include "engine/scene/EngineComponents.h"
+#include "app/DuelContent.h"
 #include "editor/ui/EditorWindow.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +41,14 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
     }
     editor::EditorWindowDef def;
     def.scene = options.editScene.empty() ? DefaultScene() : fs::path(options.editScene);
-    eng::RegisterEngineComponents();
     def.format = editor::SceneFilesFormat();
+    // Each engine the editor makes (to open, undo, play, stop) finds the content as the game's
+    // does: the content folder, and what the scene files name (components, sprites, sounds,
+    // layers).
+    def.gameHooks.engineMade = [](eng::Engine&) {
+        AddContentRoots();
+        SetUpDuelContent();
+    };
     def.screenshot = options.screenshotPath;
     def.screenshotAt = options.screenshotAt.value_or(0);
     def.offscreen = options.headless;

@@ -132,23 +132,23 @@ int main(int argc, char** argv) {
         matches += ended;
 
         for (const Action& a : actions) {
-            if (a.cutShort) {
-                ++cutShort;
-                continue;
-            }
-            Tally& t = tally[a.phase][ActionIndex(a.what)];
-            ++t.actions;
             Decision* found = nullptr;
             for (Decision& d : decisions)
                 if (!d.used && d.onset >= a.time - kEarly && d.onset < a.time + kMatchWindow) {
                     found = &d;
                     break;
                 }
+            if (found) found->used = true;
+            if (a.cutShort) {  // what the ear made of it, if anything, is not scored
+                ++cutShort;
+                continue;
+            }
+            Tally& t = tally[a.phase][ActionIndex(a.what)];
+            ++t.actions;
             if (!found) {
                 ++t.missed;
                 continue;
             }
-            found->used = true;
             ++t.confused[ActionIndex(found->what)];
             if (found->what == a.what) ++t.right;
             t.latencies.push_back(found->time - a.time);
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
                     all.actions ? 100.0 * all.right / all.actions : 0.0, all.missed, mean, Percentile(all.latencies, 0.99),
                     Percentile(all.latencies, 1.0));
     }
-    std::printf("\nleft out: %d actions in the last moment of a match (it ended before a decision was due)\n", cutShort);
+    std::printf("\nleft out: %d actions in the last half second of a match (the player decides nothing once it ended)\n",
+                cutShort);
     std::printf("false alarms (heard a monster action that did not begin): battle %d in %.0f s, boss %d in %.0f s\n",
                 falseAlarms[Battle], playedSeconds[Battle], falseAlarms[Boss], playedSeconds[Boss]);
     return 0;

@@ -123,6 +123,14 @@ bool EditorModel::SetActive(eng::SceneObject& object, bool active) {
     });
 }
 
+bool EditorModel::SetLayer(eng::SceneObject& object, int layer) {
+    return Edit([&] {
+        if (object.Layer() == layer) return false;
+        object.SetLayer(layer);
+        return true;
+    });
+}
+
 eng::Component* EditorModel::AddComponent(eng::SceneObject& object, std::string_view typeName) {
     eng::Component* made = nullptr;
     Edit([&] {

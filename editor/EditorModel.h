@@ -20,13 +20,13 @@
 #include "editor/EditorView.h"
 #include "editor/SceneFormat.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldValue.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
 class Component;
 struct FieldInfo;
-struct FieldValue;
 class SceneObject;
 class Tilemap;
 class Transform;
@@ -109,6 +109,7 @@ public:
     bool Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex = -1);
     bool SetSiblingIndex(eng::SceneObject& object, int index);
     bool SetActive(eng::SceneObject& object, bool active);
+    bool SetLayer(eng::SceneObject& object, int layer);
     eng::Component* AddComponent(eng::SceneObject& object, std::string_view typeName);
     bool RemoveComponent(eng::Component& component);
 

@@ -53,7 +53,7 @@ void BackgroundScroller::MoveBackground(eng::Transform& bg, int index) {
     // block; the tile itself is kept in legTiles_.
     eng::Tweens::MoveX(bg, x - moveDistance, moveDistance / moveSpeed)
         .SetEase(eng::Ease::Linear)
-        .OnDone([this, index] { LegDone(index); });
+        .OnDone(*this, [this, index] { LegDone(index); });
 }
 
 void BackgroundScroller::LegDone(int index) {

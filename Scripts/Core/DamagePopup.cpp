@@ -30,7 +30,7 @@ void DamagePopup::PlayAnimation(const std::string& damage) {
     seq.Insert(0, Tweens::Scale(tf, kHalfScale, 0.25f).SetEase(Ease::OutQuad));
     seq.Insert(0.5f, UiTweens::Fade(*text, 0, 0.25f).SetEase(Ease::InQuad));
     seq.Insert(0.5f, Tweens::Move(tf, kRise, 0.25f).SetRelative().SetEase(Ease::OutQuad));
-    seq.OnDone([this] { ReturnToPool(); });
+    seq.OnDone(*this, [this] { ReturnToPool(); });
 }
 
 void DamagePopup::PlayFollowAnimation(const std::string& info, eng::Transform& target) {
@@ -51,7 +51,7 @@ void DamagePopup::FollowAnimation(eng::Transform& target) {
     seq.Insert(0, Tweens::Scale(tf, kHalfScale, 0.25f).SetEase(Ease::OutQuad));
     seq.Insert(0.5f, UiTweens::Fade(*text, 0, 0.25f).SetEase(Ease::InQuad));
     seq.Insert(0.5f, CreateFollowAnimation(target, kRise, 0.25f, Ease::OutQuad));
-    seq.OnDone([this] { ReturnToPool(); });
+    seq.OnDone(*this, [this] { ReturnToPool(); });
 }
 
 void DamagePopup::LevelUpAnimation(eng::Transform& target) {
@@ -60,7 +60,7 @@ void DamagePopup::LevelUpAnimation(eng::Transform& target) {
     seq.Insert(0, Tweens::Scale(tf, kHalfScale, 0.25f).SetEase(Ease::OutQuad));
     seq.Insert(0.5f, UiTweens::Fade(*text, 0, 0.5f).SetEase(Ease::InQuad));
     seq.Insert(0.5f, CreateFollowAnimation(target, {0, 0.75f, 0.75f}, 0.5f, Ease::OutQuad));
-    seq.OnDone([this] { ReturnToPool(); });
+    seq.OnDone(*this, [this] { ReturnToPool(); });
 }
 
 void DamagePopup::ExpAnimation(eng::Transform& target) {
@@ -70,7 +70,7 @@ void DamagePopup::ExpAnimation(eng::Transform& target) {
     seq.Insert(0, Tweens::Scale(tf, {0.75f, 0.75f, 0.75f}, 0.75f).SetEase(Ease::Linear));
     seq.Insert(0.5f, UiTweens::Fade(*text, 0, 0.25f).SetEase(Ease::InQuad));
     seq.Insert(0, CreateFollowAnimation(target, kRise, 0.75f, Ease::OutQuad));
-    seq.OnDone([this] { ReturnToPool(); });
+    seq.OnDone(*this, [this] { ReturnToPool(); });
 }
 
 eng::Tween& DamagePopup::CreateFollowAnimation(eng::Transform& target, Vec3 endOffset, float duration, Ease ease) {

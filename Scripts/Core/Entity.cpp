@@ -58,10 +58,10 @@ void Entity::Arrow() {
     ++actionsBegun_;
     if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::arrow);
     // The calls are tied to this component, so they are dropped if it goes first.
-    eng::Tweens::DelayedCall(kLaunchDelay, [this] {
+    eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*parabolaEffect).SetData(*this);
-    }).SetTarget(*this);
-    eng::Tweens::DelayedCall(kIdleDelay, [this] { state = State::idle; }).SetTarget(*this);
+    });
+    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
 }
 
 void Entity::Attack() {
@@ -72,10 +72,10 @@ void Entity::Attack() {
     cooldownEnd = eng::Time::GameTime() + cooldown;
     ++actionsBegun_;
     if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::attack);
-    eng::Tweens::DelayedCall(kLaunchDelay, [this] {
+    eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
-    }).SetTarget(*this);
-    eng::Tweens::DelayedCall(kIdleDelay, [this] { state = State::idle; }).SetTarget(*this);
+    });
+    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
 }
 
 void Entity::Dodge() {
@@ -94,7 +94,7 @@ void Entity::Dodge() {
     seq.Append(eng::Tweens::Move(self, startPoint->Position(), d * 0.5f));
     // The dodge ends exactly when the cool-down does; the tweens run after the frame steps,
     // so an action begun at that moment would otherwise be cancelled by this return.
-    seq.OnDone([this, begun = actionsBegun_] {
+    seq.OnDone(*this, [this, begun = actionsBegun_] {
         if (actionsBegun_ == begun) state = State::idle;
     });
 }

@@ -8,7 +8,6 @@
 // throwing one away means is up to the destroy hook. Main thread only.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -19,34 +18,33 @@ template <class T>
 class IObjectPool;
 
 // Scoped loan of one item: gives it back to its pool when disposed, or when it goes out of scope
-// without having been disposed. Move-only, so an item is returned once per loan.
+// without having been disposed. Move-only; a moved-from loan gives nothing back.
 template <class T>
 class PooledObject {
 public:
     PooledObject(const PooledObject&) = delete;
     PooledObject& operator=(const PooledObject&) = delete;
     PooledObject(PooledObject&& other) noexcept
-        : m_ToReturn(std::move(other.m_ToReturn)), m_Pool(std::exchange(other.m_Pool, nullptr)) {}
+        : m_ToReturn(std::move(other.m_ToReturn)),
+          m_Pool(std::exchange(other.m_Pool, nullptr)),
+          m_Disposed(std::exchange(other.m_Disposed, true)) {}
     PooledObject& operator=(PooledObject&&) = delete;
 
-    // A loan still open at the end of its scope is returned here. A failed return cannot be
-    // reported while another exception is unwinding the stack, so it is dropped in that case.
-    ~PooledObject() noexcept(false) {
-        if (m_Pool == nullptr) return;
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                Dispose();
-            } catch (...) {
-            }
-            return;
+    // A loan never disposed is returned here. A destructor must not throw, so a return that
+    // fails (the item was already given back by hand) is dropped: call Dispose to see it.
+    ~PooledObject() noexcept {
+        if (m_Disposed || m_Pool == nullptr) return;
+        try {
+            Dispose();
+        } catch (...) {
         }
-        Dispose();
     }
 
-    // Gives the item back exactly as the pool's Release would (double-release check included).
+    // Gives the item back exactly as the pool's Release would, every time it is called: a
+    // second Dispose is a second release, which the double-release check refuses.
     void Dispose() {
-        IObjectPool<T>* pool = std::exchange(m_Pool, nullptr);
-        if (pool != nullptr) pool->Release(m_ToReturn);
+        m_Disposed = true;
+        if (m_Pool != nullptr) m_Pool->Release(m_ToReturn);
     }
 
 private:
@@ -55,6 +53,7 @@ private:
 
     T m_ToReturn;
     IObjectPool<T>* m_Pool;  // not owned; the pool outlives its loans
+    bool m_Disposed = false;
 };
 
 template <class T>

@@ -84,12 +84,12 @@ void Player::StartGame() {
     TheMonster().sprite->color = eng::Color::White();  // undoes the boss-phase red
     // The state keeps its old value until the fade ends: no monster action, no keys.
     eng::UiTweens::Fade(group, 0.0f, kStartFade)
-        .OnDone([this] {
+        .OnDone(*this, [this] {
             btnStart->Owner().SetActive(false);
             EntityMgr::I()->StartGame();
             SoundManager::I()->PlayMusic("bgm_zhandou_1");
             SetState(GameState::Playing);
-            eng::Tweens::DelayedCall(kScrollDelay, [] { BackgroundScroller::I()->StartMove(); });
+            eng::Tweens::DelayedCallUnbound(kScrollDelay, [] { BackgroundScroller::I()->StartMove(); });
         });
 }
 
@@ -135,7 +135,7 @@ void Player::WinGame() {
     eng::Tweens::Move(*frog, kFrogAway, kFrogMove);
     SoundManager::I()->PlayEffect(TheMonster().audioSource.Get(), "Monster_Death");
     BackgroundScroller::I()->StopMove();
-    eng::Tweens::DelayedCall(kScrollDelay, [this] {
+    eng::Tweens::DelayedCall(*this, kScrollDelay, [this] {
         btnStart->Owner().SetActive(true);
         StartGroup(*btnStart).SetAlpha(1);
         goName->SetActive(true);

@@ -17,9 +17,8 @@ void PopupMessageUI::PlayAnimation(const std::string& message) {
     canvasGroup->SetAlpha(1);
     text->SetText(message);
     // Game time: a pause holds the message where it is. The object goes once the fade ends.
-    eng::Ref<eng::SceneObject> self(Owner());
-    eng::UiTweens::Fade(*canvasGroup, 0, kFadeSeconds).SetDelay(kHoldSeconds).OnDone([self] {
-        if (eng::SceneObject* o = self.Get()) o->GetScene()->Destroy(*o);
+    eng::UiTweens::Fade(*canvasGroup, 0, kFadeSeconds).SetDelay(kHoldSeconds).OnDone(*this, [this] {
+        Owner().GetScene()->Destroy(Owner());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,8 @@ float MyUtils2D::Distance(const eng::Transform& transform1, const eng::Transform
 
 float MyUtils2D::ClosestDistance(const eng::Collider2D* a, const eng::Collider2D* b) {
     if (a == b) return 0;
-    assert(a && b && "ClosestDistance needs both colliders");
+    // Nothing is near a collider that is not there.
+    if (!a || !b) return std::numeric_limits<float>::infinity();
     const eng::ColliderDistance2D d = eng::Physics2D::Distance(*a, *b);
     return d.isOverlapped ? 0 : d.distance;
 }

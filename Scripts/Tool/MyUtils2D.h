@@ -24,7 +24,7 @@ public:
     // Distance between the two world positions' (x, y).
     static float Distance(const eng::Transform& transform1, const eng::Transform& transform2);
     // Minimum separation of two colliders, 0 when they overlap or touch, and 0 for the same
-    // collider (or two nulls). Exactly one null is a caller error.
+    // collider (or two nulls); infinity when exactly one is null.
     static float ClosestDistance(const eng::Collider2D* a, const eng::Collider2D* b);
     // Whether the points are strictly farther apart than |distance| (no square root taken).
     static bool CompareDistance(eng::Vec2 point1, eng::Vec2 point2, float distance);

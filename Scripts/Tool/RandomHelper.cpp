@@ -5,8 +5,7 @@
 int32_t RandomHelper::Range(int32_t v1, int32_t v2) {
     const int32_t lo = std::min(v1, v2);
     const int32_t hi = std::max(v1, v2);
-    // hi + 1 wraps for the largest int (the draw then gives lo) instead of overflowing.
-    return eng::Random::Range(lo, WrapAdd(hi, 1));
+    return eng::Random::RangeInclusive(lo, hi);
 }
 
 float RandomHelper::Range(float v1, float v2) { return eng::Random::Range(std::min(v1, v2), std::max(v1, v2)); }

@@ -18,7 +18,10 @@ public:
         instance = scene->template FindFirst<T>();
         if (!instance) {
             eng::SceneObject& o = scene->CreateObject("");
-            o.AddComponent<T>();  // its wake step records it
+            o.AddComponent<T>();
+            // Its wake step runs at once and records it, even while the scene is still loading
+            // (left to the end of loading, it would find itself recorded and remove itself).
+            o.WakeNow();
             instance = o.template GetComponent<T>();
             o.SetName(eng::TypeRegistry::NameOf(typeid(T)) + " (Singleton)");
         }

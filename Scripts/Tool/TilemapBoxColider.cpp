@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Scripts/Tool/Format.h"
@@ -16,20 +18,26 @@
 
 namespace {
 
-// A W x H grid of flags indexed [column, row].
-class CellGrid {
+// The painted cells of one layer, found by position: the cost follows the number of tiles,
+// not the span of the map (two tiles a million cells apart are two cells here).
+class CellSet {
 public:
-    CellGrid(int width, int height)
-        : width_(width), cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false) {}
-    bool Get(int column, int row) const { return cells_[Index(column, row)]; }
-    void Set(int column, int row, bool value) { cells_[Index(column, row)] = value; }
+    void Add(int64_t x, int64_t y) { index_.emplace(Key(x, y), index_.size()); }
+    // Whether (x, y) is painted and not yet covered by a box.
+    bool Free(int64_t x, int64_t y) const {
+        if (x > INT32_MAX || y > INT32_MAX) return false;  // the next column past the last one
+        auto it = index_.find(Key(x, y));
+        return it != index_.end() && !covered_[it->second];
+    }
+    void Cover(int64_t x, int64_t y) { covered_[index_.at(Key(x, y))] = true; }
+    void Seal() { covered_.assign(index_.size(), false); }
 
 private:
-    std::size_t Index(int column, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column);
+    static uint64_t Key(int64_t x, int64_t y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
     }
-    int width_;
-    std::vector<bool> cells_;
+    std::unordered_map<uint64_t, size_t> index_;
+    std::vector<bool> covered_;
 };
 
 }  // namespace
@@ -58,12 +66,7 @@ void TilemapBoxCollider::GenerateBoxColliders() {
         return;
     }
 
-    const eng::BoundsInt bounds = map->CellBounds();
-    const int xMin = bounds.position.x;
-    const int yMin = bounds.position.y;
-    const int w = bounds.size.x;
-    const int h = bounds.size.y;
-    if (w < 1 || h < 1) {
+    if (map->TileCount() == 0) {
         ClearColider();
         return;
     }
@@ -79,54 +82,52 @@ void TilemapBoxCollider::GenerateBoxColliders() {
     eng::Scene& scene = *Owner().GetScene();
     ClearColider();
 
-    CellGrid filled(w, h);
-    CellGrid visited(w, h);
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) filled.Set(c, r, map->HasTile({xMin + c, yMin + r, 0}));
-
-    auto isFree = [&](int c, int r) { return filled.Get(c, r) && !visited.Get(c, r); };
+    // Layer 0 row by row, each row from left to right: the order the boxes are grown in.
+    std::vector<eng::Vec3i> cells;
+    cells.reserve(map->TileCount());
+    map->ForEachTile([&](eng::Vec3i cell, const eng::Tile&) {
+        if (cell.z == 0) cells.push_back(cell);
+    });
+    CellSet painted;
+    for (const eng::Vec3i& c : cells) painted.Add(c.x, c.y);
+    painted.Seal();
 
     int count = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!isFree(x, y)) continue;
+    for (const eng::Vec3i& cell : cells) {
+        const int64_t x = cell.x, y = cell.y;
+        if (!painted.Free(x, y)) continue;
 
-            int width = 1;
-            while (x + width < w && isFree(x + width, y)) ++width;
+        int64_t width = 1;
+        while (painted.Free(x + width, y)) ++width;
 
-            // Only rows free over the whole run are taken, so the box keeps its width.
-            int height = 1;
-            while (y + height < h) {
-                bool rowFree = true;
-                for (int c = x; c < x + width; ++c) {
-                    if (!isFree(c, y + height)) {
-                        rowFree = false;
-                        break;
-                    }
-                }
-                if (!rowFree) break;
-                ++height;
-            }
-
-            for (int r = y; r < y + height; ++r)
-                for (int c = x; c < x + width; ++c) visited.Set(c, r, true);
-
-            const eng::Vec3 a = map->GetCellCenterWorld({xMin + x, yMin + y, 0});
-            const eng::Vec3 b = map->GetCellCenterWorld({xMin + x + width - 1, yMin + y + height - 1, 0});
-            const std::string name = MyFormat::Format("Box_{0}x{1}_({2},{3})", width, height, xMin + x, yMin + y);
-
-            eng::SceneObject& box = scene.CreateObject(name);
-            box.GetTransform().SetParent(&parent, false);
-            box.GetTransform().SetLocalPosition(
-                parent.InverseTransformPoint((a + b) * 0.5f + parent.Up() * depthOffsetWorld));
-            box.GetTransform().SetLocalRotation(eng::Quat::Identity());
-            box.GetTransform().SetLocalScale(eng::kVec3One);
-
-            auto& collider = box.AddComponent<eng::BoxCollider>();
-            collider.size = {cellW * static_cast<float>(width), colliderDepthWorld, cellD * static_cast<float>(height)};
-            collider.center = {0, 0, 0};
-            ++count;
+        // Only rows free over the whole run are taken, so the box keeps its width.
+        int64_t height = 1;
+        for (;;) {
+            bool rowFree = true;
+            for (int64_t c = x; c < x + width && rowFree; ++c) rowFree = painted.Free(c, y + height);
+            if (!rowFree) break;
+            ++height;
         }
+
+        for (int64_t r = y; r < y + height; ++r)
+            for (int64_t c = x; c < x + width; ++c) painted.Cover(c, r);
+
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        const eng::Vec3 a = map->GetCellCenterWorld({cell.x, cell.y, 0});
+        const eng::Vec3 b = map->GetCellCenterWorld({cell.x + w - 1, cell.y + h - 1, 0});
+        const std::string name = MyFormat::Format("Box_{0}x{1}_({2},{3})", w, h, cell.x, cell.y);
+
+        eng::SceneObject& box = scene.CreateObject(name);
+        box.GetTransform().SetParent(&parent, false);
+        box.GetTransform().SetLocalPosition(
+            parent.InverseTransformPoint((a + b) * 0.5f + parent.Up() * depthOffsetWorld));
+        box.GetTransform().SetLocalRotation(eng::Quat::Identity());
+        box.GetTransform().SetLocalScale(eng::kVec3One);
+
+        auto& collider = box.AddComponent<eng::BoxCollider>();
+        collider.size = {cellW * static_cast<float>(w), colliderDepthWorld, cellD * static_cast<float>(h)};
+        collider.center = {0, 0, 0};
+        ++count;
     }
 
     eng::Log::Info(MyFormat::Format("[TilemapBoxCollider] Generated {0} BoxCollider", count));

@@ -2,6 +2,7 @@
 // What the editor's panels share while they draw: the model, the scene view's picture and the
 // choices the designer made in the interface (tool, brush, overlays, open dialogs). Each panel
 // draws itself with Dear ImGui and turns clicks into calls of the model.
+#include <filesystem>
 #include <string>
 
 #include "editor/EditorModel.h"
@@ -31,9 +32,10 @@ struct EditorUi {
 
     // Dialogs.
     std::string pathInput;
+    std::filesystem::path pendingOpen;  // to open once the unsaved changes are dealt with
     bool openRequested = false;
     bool saveAsRequested = false;
-    bool saveFailed = false;
+    bool saveFailed = false;      // shows lastError
     bool closeRequested = false;  // the window's close button with unsaved changes
     bool quit = false;
     std::string lastError;

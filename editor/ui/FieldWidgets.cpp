@@ -24,8 +24,10 @@ void TrackGesture(EditorModel& m) {
 
 std::string RefLabel(const eng::Object* o) {
     if (!o) return "None";
-    if (auto* c = dynamic_cast<const eng::Component*>(o))
+    if (auto* c = dynamic_cast<const eng::Component*>(o)) {
+        if (dynamic_cast<const eng::Transform*>(c)) return c->Owner().Name();  // a transform stands for its object
         return c->Owner().Name() + " (" + eng::TypeRegistry::NameOf(typeid(*c)) + ")";
+    }
     return o->Name();
 }
 

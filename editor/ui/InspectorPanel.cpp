@@ -33,11 +33,7 @@ void DrawObjectHeader(EditorModel& m, eng::SceneObject& o) {
     ImGui::SameLine();
     int layer = o.Layer();
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputInt("##layer", &layer, 0)) {
-        m.BeginGesture();
-        o.SetLayer(layer);
-        m.EndGesture();
-    }
+    if (ImGui::InputInt("##layer", &layer, 0)) m.SetLayer(o, layer);
 }
 
 void DrawTransform(EditorModel& m, eng::Transform& t) {

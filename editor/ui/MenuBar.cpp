@@ -3,6 +3,10 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "editor/ui/EditorUi.h"
 
 namespace editor {
@@ -18,6 +22,27 @@ void SaveOrAsk(EditorUi& ui) {
 }
 
 // Keys are the window's own key codes in this version of Dear ImGui.
+// The scene files beside the open one, to open with one click.
+void SceneFilesMenu(EditorUi& ui) {
+    const std::filesystem::path folder = ui.model.File().parent_path();
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 11 && name.compare(name.size() - 11, 11, ".scene.json") == 0) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        if (ImGui::MenuItem(f.filename().string().c_str(), nullptr, f == ui.model.File()) && f != ui.model.File()) {
+            if (ui.model.Dirty()) {
+                ui.pendingOpen = f;
+                ui.closeRequested = true;
+            } else if (!ui.model.Open(f, &ui.lastError)) {
+                ui.saveFailed = true;
+            }
+        }
+}
+
 void Shortcuts(EditorUi& ui) {
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.KeyCtrl || io.WantTextInput) return;
@@ -34,6 +59,10 @@ void DrawMainMenu(EditorUi& ui) {
     Shortcuts(ui);
     if (!ImGui::BeginMainMenuBar()) return;
     if (ImGui::BeginMenu("File")) {
+        if (ImGui::BeginMenu("Open scene")) {
+            SceneFilesMenu(ui);
+            ImGui::EndMenu();
+        }
         if (ImGui::MenuItem("Open...")) {
             ui.pathInput = m.File().string();
             ui.openRequested = true;
@@ -96,7 +125,7 @@ void DrawDialogs(EditorUi& ui) {
     if (ui.openRequested) ImGui::OpenPopup("Open scene");
     if (ui.saveAsRequested) ImGui::OpenPopup("Save scene as");
     if (ui.closeRequested) ImGui::OpenPopup("Unsaved changes");
-    if (ui.saveFailed) ImGui::OpenPopup("Save failed");
+    if (ui.saveFailed) ImGui::OpenPopup("Failed");
     ui.openRequested = ui.saveAsRequested = ui.closeRequested = ui.saveFailed = false;
 
     auto pathDialog = [&](const char* title, const char* action, auto&& run) {
@@ -119,19 +148,33 @@ void DrawDialogs(EditorUi& ui) {
     pathDialog("Save scene as", "Save", [&] { return m.SaveAs(ui.pathInput, &ui.lastError); });
 
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        // Either the window is closing or another scene is to be opened in its place.
+        const bool opening = !ui.pendingOpen.empty();
+        auto leave = [&] {
+            ImGui::CloseCurrentPopup();
+            if (!opening) {
+                ui.quit = true;
+                return;
+            }
+            if (!m.Open(ui.pendingOpen, &ui.lastError)) ui.saveFailed = true;
+            ui.pendingOpen.clear();
+        };
         ImGui::Text("%s has unsaved changes.", m.File().filename().string().c_str());
         if (!ui.lastError.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", ui.lastError.c_str());
-        if (ImGui::Button("Save and close")) {
+        if (ImGui::Button("Save first")) {
             ui.lastError.clear();
-            if (m.Save(&ui.lastError)) ui.quit = true;
+            if (m.Save(&ui.lastError)) leave();
         }
         ImGui::SameLine();
-        if (ImGui::Button("Close without saving")) ui.quit = true;
+        if (ImGui::Button(opening ? "Discard changes" : "Close without saving")) leave();
         ImGui::SameLine();
-        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        if (ImGui::Button("Cancel")) {
+            ui.pendingOpen.clear();
+            ImGui::CloseCurrentPopup();
+        }
         ImGui::EndPopup();
     }
-    if (ImGui::BeginPopupModal("Save failed", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    if (ImGui::BeginPopupModal("Failed", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s", ui.lastError.c_str());
         if (ImGui::Button("OK")) {
             ui.lastError.clear();

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/ui/EditorUi.h"
 #include "engine/core/Scene.h"
@@ -57,17 +58,33 @@ void DrawOverlays(EditorUi& ui, ImDrawList& draw, const ViewMap& map) {
         }
     eng::SceneObject* s = m.Selected();
     if (!ui.showBounds || !s) return;
-    bool any = false;
-    for (eng::Renderer* r : s->GetComponents<eng::Renderer>()) {
-        DrawBox(draw, map, m.View(), r->Bounds(), kBoundsColour);
-        any = true;
+    // The box around everything the selection's tree draws; a cross where it is when it draws
+    // nothing.
+    std::optional<eng::Bounds> box;
+    auto walk = [&](auto& self, const eng::SceneObject& o) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        for (eng::Renderer* r : o.GetComponents<eng::Renderer>()) {
+            if (!r->Visible()) continue;
+            const eng::Bounds b = r->Bounds();
+            if (!box) {
+                box = b;
+            } else {
+                box->Encapsulate(b.Min());
+                box->Encapsulate(b.Max());
+            }
+        }
+        const eng::Transform& t = o.GetTransform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i)->Owner());
+    };
+    walk(walk, *s);
+    if (box) {
+        DrawBox(draw, map, m.View(), *box, kBoundsColour);
+        return;
     }
-    if (!any) {  // an object that draws nothing: a small cross at its place
-        const eng::Vec3 p = m.View().ToPixel(s->GetTransform().Position());
-        const ImVec2 c = map.ToWindow(p);
-        draw.AddLine({c.x - 6, c.y}, {c.x + 6, c.y}, kBoundsColour, 2);
-        draw.AddLine({c.x, c.y - 6}, {c.x, c.y + 6}, kBoundsColour, 2);
-    }
+    const eng::Vec3 p = m.View().ToPixel(s->GetTransform().Position());
+    const ImVec2 c = map.ToWindow(p);
+    draw.AddLine({c.x - 8, c.y}, {c.x + 8, c.y}, kBoundsColour, 2);
+    draw.AddLine({c.x, c.y - 8}, {c.x, c.y + 8}, kBoundsColour, 2);
 }
 
 // The selected object's tile map, if any.

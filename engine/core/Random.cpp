@@ -33,13 +33,7 @@ void Random::Seed(uint64_t seed) {
     g.draws = 0;
 }
 
-int Random::Range(int lo, int hi) {
-    ++Current().draws;
-    if (hi <= lo) {
-        Next();
-        return lo;
-    }
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+int Random::Draw(int lo, uint64_t span) {
     // Lemire's multiply-shift with rejection: unbiased and the same on every platform.
     uint64_t m = static_cast<uint64_t>(Next()) * span;
     uint32_t low = static_cast<uint32_t>(m);
@@ -51,6 +45,24 @@ int Random::Range(int lo, int hi) {
         }
     }
     return static_cast<int>(lo + static_cast<int64_t>(m >> 32));
+}
+
+int Random::Range(int lo, int hi) {
+    ++Current().draws;
+    if (hi <= lo) {
+        Next();
+        return lo;
+    }
+    return Draw(lo, static_cast<uint64_t>(static_cast<int64_t>(hi) - lo));
+}
+
+int Random::RangeInclusive(int lo, int hi) {
+    ++Current().draws;
+    if (hi <= lo) {
+        Next();
+        return lo;
+    }
+    return Draw(lo, static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1);
 }
 
 float Random::Value() {

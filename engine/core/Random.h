@@ -13,6 +13,9 @@ public:
     static void Seed(uint64_t seed);
     // Whole number in [lo, hi); hi <= lo gives lo.
     static int Range(int lo, int hi);
+    // Uniform in [lo, hi], both ends included, for any two ints (lo <= hi): the same draws as
+    // Range(lo, hi + 1) wherever hi + 1 fits.
+    static int RangeInclusive(int lo, int hi);
     // Float in [lo, hi], both ends included.
     static float Range(float lo, float hi);
     // Float in [0, 1], both ends included.
@@ -31,6 +34,8 @@ public:
 
 private:
     static uint32_t Next();
+    // Uniform in [lo, lo + span), span from 1 to 2^32.
+    static int Draw(int lo, uint64_t span);
 };
 
 }  // namespace eng

@@ -61,13 +61,18 @@ void SceneObject::NoteComponent(Component& c) {
     steps_ |= c.steps_;
 }
 
+void SceneObject::WakeNow() {
+    RefreshActiveInHierarchy();
+    RunActivationSteps(true);
+}
+
 void SceneObject::UpdateActivation() {
     RefreshActiveInHierarchy();
     RunActivationSteps();
 }
 
-void SceneObject::RunActivationSteps() {
-    if (!scene_ || scene_->Loading() || destroyed_) return;
+void SceneObject::RunActivationSteps(bool evenWhileLoading) {
+    if (!scene_ || (scene_->Loading() && !evenWhileLoading) || destroyed_) return;
     bool active = ActiveInHierarchy();
     // Index loop: a wake step may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -89,7 +94,8 @@ void SceneObject::RunActivationSteps() {
         }
         if (destroyed_) return;
     }
-    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->Child(i)->Owner().RunActivationSteps();
+    for (size_t i = 0; i < transform_->ChildCount(); ++i)
+        transform_->Child(i)->Owner().RunActivationSteps(evenWhileLoading);
 }
 
 }  // namespace eng

@@ -41,6 +41,9 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Wakes and enables this object's components now, even while its scene is loading: for an
+    // object made on demand (a manager created by its accessor) that must be ready at once.
+    void WakeNow();
     // Adds a component made elsewhere (a scene file makes them by type name).
     Component& AddComponent(std::unique_ptr<Component> c) {
         Component& ref = *c;
@@ -85,7 +88,9 @@ private:
     void NoteComponent(Component& c);  // reads its steps when it joins this object
     void UpdateActivation();  // called when activity may have changed for this subtree
     void RefreshActiveInHierarchy();  // this subtree's cached activity
-    void RunActivationSteps();        // wake, enable and disable what the activity asks for
+    // Wake, enable and disable what the activity asks for; nothing wakes while the scene loads
+    // unless `evenWhileLoading`.
+    void RunActivationSteps(bool evenWhileLoading = false);
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;

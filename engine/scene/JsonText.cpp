@@ -24,6 +24,8 @@ void WriteNumber(std::string& out, double d) {
         out += "null";
         return;
     }
+    // A negative zero would read back as the integer 0: one zero, so a load and a save agree.
+    if (d == 0) d = 0;
     char buf[32];
     // Shortest text for the float the number came from, or for the double itself.
     const float f = static_cast<float>(d);

@@ -2,6 +2,7 @@
 // before an object is made where it can be (shape, kinds, ids, parents); what only building can
 // tell (content, templates) undoes the objects already made.
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/resources/Resources.h"
@@ -40,7 +42,8 @@ struct LoadError {
         if (!part->empty()) line += ": " + *part;
     line += ": " + reason;
     if (!at.pointer.empty()) line += " (at " + at.pointer + ")";
-    throw LoadError{line};
+    // Names and keys come from the file: whatever they hold, the line stays one clean line.
+    throw LoadError{OneLine(line, 1000)};
 }
 
 struct ComponentEntry {
@@ -60,6 +63,11 @@ struct ObjectEntry {
     std::vector<ComponentEntry> components;
     SceneObject* made = nullptr;
 };
+
+std::string Shortest(double d) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
+}
 
 bool IsNumberArray(const Json& v, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -196,32 +204,45 @@ private:
         o.components.push_back(std::move(c));
     }
 
-    const ObjectEntry* FindObjectEntry(int64_t id) const {
-        for (const ObjectEntry& o : objects_)
-            if (o.id == id) return &o;
-        return nullptr;
-    }
-
     void CheckParents() {
         if (isTemplate_) {
             if (objects_.empty()) Throw(file_, {"", "", "", "/objects"}, "a template needs a root object");
             if (objects_[0].parent != 0) Throw(file_, objects_[0].at, "the template's root (its first object) has a parent");
         }
+        std::unordered_map<int64_t, size_t> index;
+        for (size_t i = 0; i < objects_.size(); ++i) index[objects_[i].id] = i;
         for (size_t i = 0; i < objects_.size(); ++i) {
             const ObjectEntry& o = objects_[i];
-            Place at = o.at;
-            at.pointer += "/parent";
             if (o.parent == 0) {
                 if (isTemplate_ && i > 0) Throw(file_, o.at, "a template has one root: this object needs a parent");
                 continue;
             }
-            if (!FindObjectEntry(o.parent)) Throw(file_, at, "parent id " + std::to_string(o.parent) + " names no object");
-            // Walking up must reach a root within as many steps as there are objects.
-            const ObjectEntry* p = &o;
-            for (size_t steps = 0; p->parent != 0; ++steps) {
-                if (steps > objects_.size()) Throw(file_, at, "a cycle of parents");
-                p = FindObjectEntry(p->parent);
+            if (!index.count(o.parent)) {
+                Place at = o.at;
+                at.pointer += "/parent";
+                Throw(file_, at, "parent id " + std::to_string(o.parent) + " names no object");
             }
+        }
+        // Each walk up stops at a root, at an object already known to reach one, or on itself:
+        // every object is walked through once.
+        enum class Mark : uint8_t { Unknown, Walking, Rooted };
+        std::vector<Mark> mark(objects_.size(), Mark::Unknown);
+        std::vector<size_t> path;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            path.clear();
+            size_t k = i;
+            while (mark[k] == Mark::Unknown) {
+                mark[k] = Mark::Walking;
+                path.push_back(k);
+                if (objects_[k].parent == 0) break;
+                k = index[objects_[k].parent];
+            }
+            if (mark[k] == Mark::Walking && objects_[k].parent != 0) {
+                Place at = objects_[k].at;
+                at.pointer += "/parent";
+                Throw(file_, at, "a cycle of parents");
+            }
+            for (size_t p : path) mark[p] = Mark::Rooted;
         }
     }
 
@@ -265,6 +286,11 @@ private:
                 ok = v.is_null() || (f.content == ContentKind::Template ? v.is_string() : v.is_number_integer());
                 break;
             case FieldKind::List: ok = false; break;  // lists of lists are not a field kind
+        }
+        if (ok && f.range && (kind == FieldKind::Int || kind == FieldKind::Float)) {
+            const double n = v.get<double>();
+            if (!(n >= f.range->first && n <= f.range->second))
+                Throw(file_, at, v.dump() + " is outside " + Shortest(f.range->first) + ".." + Shortest(f.range->second));
         }
         if (!ok) {
             std::string want = ToString(kind);
@@ -419,7 +445,7 @@ bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string*
     const std::filesystem::path found = file.is_absolute() || std::filesystem::exists(file) ? file : Resources::FindFile(file.string());
     std::ifstream in(found, std::ios::binary);
     if (found.empty() || !in) {
-        if (why) *why = file.string() + ": cannot read the scene file";
+        if (why) *why = OneLine(file.string(), 1000) + ": cannot read the scene file";
         return false;
     }
     std::ostringstream text;
@@ -433,7 +459,7 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
                               std::string* why) {
     auto& loading = LoadingTemplates();
     if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
-        if (why) *why = std::string(fileName) + ": the template \"" + std::string(name) + "\" names itself through its own references";
+        if (why) *why = OneLine(std::string(fileName) + ": the template \"" + std::string(name) + "\" names itself through its own references", 1000);
         return nullptr;
     }
     loading.emplace_back(name);
@@ -449,11 +475,16 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
 
 SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why) {
     if (SceneObject* t = scene.FindTemplate(name)) return t;
+    // A name is a file name in the templates folder, never a way out of it.
+    if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string_view::npos) {
+        if (why) *why = OneLine("\"" + std::string(name) + "\" is not a template name", 1000);
+        return nullptr;
+    }
     const std::string relative = TemplateFilePath(name);
     const std::filesystem::path file = Resources::FindFile(relative);
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in) {
-        if (why) *why = "no template named \"" + std::string(name) + "\" (" + relative + ")";
+        if (why) *why = OneLine("no template named \"" + std::string(name) + "\" (" + relative + ")", 1000);
         return nullptr;
     }
     std::ostringstream text;

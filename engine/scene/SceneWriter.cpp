@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/AtomicFile.h"
@@ -131,7 +132,7 @@ private:
 
     Json Fail(const SceneObject& o, const std::string& field, const std::string& reason) {
         if (error_.empty())
-            error_ = "cannot save object \"" + o.Name() + "\"" + (field.empty() ? "" : ", field " + field) + ": " + reason;
+            error_ = OneLine("cannot save object \"" + o.Name() + "\"" + (field.empty() ? "" : ", field " + field) + ": " + reason, 1000);
         return {};
     }
 

@@ -43,8 +43,13 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::OnDone(std::function<void()> fn) {
-    onDone_ = std::move(fn);
+Sequence& Sequence::OnDone(Object& owner, std::function<void()> fn) {
+    SetCallback(&owner, std::move(fn));
+    return *this;
+}
+
+Sequence& Sequence::OnDoneUnbound(std::function<void()> fn) {
+    SetCallback(nullptr, std::move(fn));
     return *this;
 }
 

@@ -6,7 +6,7 @@
 //     auto& seq = Tweens::NewSequence();
 //     seq.Insert(0, Tweens::Scale(tf, {0.5f, 0.5f, 0.5f}, 0.25f));
 //     seq.Insert(0.5f, Tweens::Move(tf, {0, 0.5f, 0.5f}, 0.25f).SetRelative());
-//     seq.OnDone([this] { Release(); });
+//     seq.OnDone(*this, [this] { Release(); });
 //
 // Build it in the call that made it: tweens go in before the sequence first ticks (the frame
 // after it was made). Keep a SequenceRef across frames.
@@ -29,8 +29,11 @@ public:
     Sequence& Append(Tween& tween);
     // Lengthens the sequence by `seconds` of nothing.
     Sequence& AppendInterval(float seconds);
-    // Called once, when the last tween of the sequence has ended. Replaces an earlier callback.
-    Sequence& OnDone(std::function<void()> fn);
+    // Called once, when the last tween of the sequence has ended, if `owner` is still alive
+    // then (see Tween::OnDone). Replaces an earlier callback.
+    Sequence& OnDone(Object& owner, std::function<void()> fn);
+    // For a callback that holds no scene object or component.
+    Sequence& OnDoneUnbound(std::function<void()> fn);
     // The object KillTarget finds it by; its destruction stops the whole sequence silently.
     // Until set, the target of the first tween inserted.
     Sequence& SetTarget(Object& target);

@@ -39,8 +39,13 @@ Tween& Tween::SetRealTime(bool on) {
     return *this;
 }
 
-Tween& Tween::OnDone(std::function<void()> fn) {
-    onDone_ = std::move(fn);
+Tween& Tween::OnDone(Object& owner, std::function<void()> fn) {
+    SetCallback(&owner, std::move(fn));
+    return *this;
+}
+
+Tween& Tween::OnDoneUnbound(std::function<void()> fn) {
+    SetCallback(nullptr, std::move(fn));
     return *this;
 }
 
@@ -124,7 +129,7 @@ void Tween::Complete() {
     onDone_ = nullptr;
     MarkEnded();
     if (call) call();
-    if (done) done();
+    if (done && CallbackOwnerAlive()) done();
 }
 
 void Tween::OnEnded() {

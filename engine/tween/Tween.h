@@ -3,7 +3,7 @@
 // end value over a duration, along an easing curve. Made by the Tweens facade; every setter
 // returns the tween for chaining:
 //
-//     Tweens::Move(tf, {10, 0, 0}, 2.5f).SetEase(Ease::Linear).OnDone([this] { Arrived(); });
+//     Tweens::Move(tf, {10, 0, 0}, 2.5f).SetEase(Ease::Linear).OnDone(*this, [this] { Arrived(); });
 //
 // The reference is good within the call that made it; keep a TweenRef across frames.
 #include <functional>
@@ -44,9 +44,14 @@ public:
     // Run on unscaled real time (goes on while the game is paused). Inside a sequence the
     // sequence's clock rules.
     Tween& SetRealTime(bool on = true);
-    // Called once when the tween completes (not when it is killed without completing).
-    // Replaces an earlier callback.
-    Tween& OnDone(std::function<void()> fn);
+    // Called once when the tween completes (not when it is killed without completing), if
+    // `owner` is still alive then: bind the callback to the object it works on (usually the
+    // component that asks, `*this`), so destroying that object cancels it. The tween itself
+    // goes on with its target. Replaces an earlier callback.
+    Tween& OnDone(Object& owner, std::function<void()> fn);
+    // The same for a callback that holds no scene object or component (a counter, a static
+    // accessor): nothing guards it, so it must not capture one.
+    Tween& OnDoneUnbound(std::function<void()> fn);
     // The object KillTarget finds it by; its destruction stops the tween silently. Transform
     // tweens start with their transform as target, Float and Vector with the object given.
     // A transform tween still stops when its transform goes, whatever the target.

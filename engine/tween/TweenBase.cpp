@@ -12,7 +12,15 @@ void TweenBase::Clear() {
     elapsed_ = 0;
     birthFrame_ = 0;
     target_.Reset();
+    callbackBound_ = false;
+    callbackOwner_.Reset();
     onDone_ = nullptr;
+}
+
+void TweenBase::SetCallback(Object* owner, std::function<void()> fn) {
+    callbackBound_ = owner != nullptr;
+    callbackOwner_ = RefBase(owner);
+    onDone_ = std::move(fn);
 }
 
 void TweenBase::MarkEnded() {
@@ -27,7 +35,7 @@ void TweenBase::FinishWithCallback() {
     std::function<void()> done = std::move(onDone_);
     onDone_ = nullptr;
     MarkEnded();
-    if (done) done();
+    if (done && CallbackOwnerAlive()) done();
 }
 
 }  // namespace eng

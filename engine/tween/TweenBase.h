@@ -1,6 +1,6 @@
 #pragma once
 // What tweens and sequences share: the run state, the clock they follow, the start delay, the
-// target whose life bounds theirs, and the completion callback. The records live in the tween
+// target whose life bounds theirs, and the completion callback with the object it is bound to. The records live in the tween
 // system's pools and are reused; nothing outside the tween system makes or frees one.
 #include <cstdint>
 #include <functional>
@@ -29,6 +29,8 @@ public:
     float Delay() const { return delay_; }
     // Whether it runs on unscaled real time (it runs on scaled game time otherwise).
     bool IsRealTime() const { return realTime_; }
+    // Whether the completion callback is bound to an object (see Tween::OnDone).
+    bool CallbackBound() const { return callbackBound_; }
 
     // Ends it now; see Tween::Kill and Sequence::Kill.
     virtual void Kill(bool complete = false) = 0;
@@ -62,6 +64,11 @@ protected:
     void MarkEnded();
     // Ends, then runs the completion callback (moved out first, so it may start new tweens).
     void FinishWithCallback();
+    // Stores the completion callback: bound to `owner` (skipped once it is gone) or, with null,
+    // unbound.
+    void SetCallback(Object* owner, std::function<void()> fn);
+    // Whether a callback may run now: it is unbound, or its owner is alive.
+    bool CallbackOwnerAlive() const { return !callbackBound_ || callbackOwner_.Alive(); }
 
     TweenSystem* system_ = nullptr;
     uint64_t serial_ = 0;
@@ -69,10 +76,12 @@ protected:
     State state_ = State::Free;
     bool realTime_ = false;
     bool hasTarget_ = false;
+    bool callbackBound_ = false;
     float delay_ = 0;
     double elapsed_ = 0;        // seconds of its clock since it was made, delay included
     uint64_t birthFrame_ = 0;   // frame it was made in; it first ticks the frame after
     RefBase target_;
+    RefBase callbackOwner_;  // what the callback works on, when bound
     std::function<void()> onDone_;
 };
 

@@ -112,7 +112,12 @@ Tween& Tweens::Vector(Object& target, std::function<Vec3()> getter, std::functio
     return t;
 }
 
-Tween& Tweens::DelayedCall(float delay, std::function<void()> fn) {
+Tween& Tweens::DelayedCall(Object& owner, float delay, std::function<void()> fn) {
+    // Bound through its target: a tween whose target is gone ends without calling.
+    return DelayedCallUnbound(delay, std::move(fn)).SetTarget(owner);
+}
+
+Tween& Tweens::DelayedCallUnbound(float delay, std::function<void()> fn) {
     Tween& t = Make(TweenKind::Call, delay);
     t.call_ = std::move(fn);
     t.realTime_ = true;

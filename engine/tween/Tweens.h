@@ -45,9 +45,12 @@ public:
     // Any three-float value of `target` from its getter's value to `to`.
     static Tween& Vector(Object& target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
                          float duration);
-    // Calls `fn` after `delay` seconds of unscaled real time (SetRealTime(false) for game time).
-    // No target: give it one with SetTarget to have it dropped when that object goes.
-    static Tween& DelayedCall(float delay, std::function<void()> fn);
+    // Calls `fn` after `delay` seconds of unscaled real time (SetRealTime(false) for game time),
+    // if `owner` (the object `fn` works on) is still alive then: `owner` is its target, so its
+    // destruction or KillTarget(owner) drops the call (another SetTarget would unbind it).
+    static Tween& DelayedCall(Object& owner, float delay, std::function<void()> fn);
+    // The same for a call that holds no scene object or component; it has no target.
+    static Tween& DelayedCallUnbound(float delay, std::function<void()> fn);
     // An empty sequence to fill with Insert and Append.
     static Sequence& NewSequence();
 

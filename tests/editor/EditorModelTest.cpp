@@ -152,6 +152,7 @@ TEST_F(ModelFixture, EveryEditUndoesToTheExactBytesAndRedoes) {
         {"to top level", [](ModelFixture& f) { return f.model.Reparent(f.Obj("Second"), nullptr); }},
         {"sibling order", [](ModelFixture& f) { return f.model.SetSiblingIndex(f.Obj("Second"), 0); }},
         {"deactivate", [](ModelFixture& f) { return f.model.SetActive(f.Obj("Child"), false); }},
+        {"layer", [](ModelFixture& f) { return f.model.SetLayer(f.Obj("Child"), 5); }},
         {"add component", [](ModelFixture& f) { return f.model.AddComponent(f.Obj("Other"), "CircleCollider2D") != nullptr; }},
         {"remove component",
          [](ModelFixture& f) { return f.model.RemoveComponent(*f.Obj("Other").GetComponent<eng::BoxCollider>()); }},

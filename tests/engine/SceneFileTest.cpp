@@ -109,7 +109,7 @@ struct SceneFileTest : ::testing::Test {
         g.mood = Mood::Angry;
         g.tint = Color(0.1f, 0.2f, 0.3f, 0.4f);
         g.size = {3, 4};
-        g.offset = {0, 0.6f, -0.1f};
+        g.offset = {-0.0f, 1e-30f, 3.4e38f};  // a negative zero and the ends of the float range
         g.other = &b;
         g.mount = &c.GetTransform();
         g.partner = &h;
@@ -358,6 +358,17 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWithOneLineAndLeaveNothing) {
         {"missing template", head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {"prefab": "Ghost"}}]}]})",
          {"field prefab", "no template named \"Ghost\""}},
         {"unknown key", head + R"({"id": 1, "name": "a", "colour": 3}]})", {"unknown key \"colour\""}},
+        {"out of range", head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {"count": 11}}]}]})",
+         {"field count", "11 is outside 0..10"}},
+        {"not a list", head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {"numbers": 3}}]}]})",
+         {"field numbers", "expected a list"}},
+        {"bad list element", head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {"points": [1, "x"]}}]}]})",
+         {"field points", "expected an id", "/fields/points/1"}},
+        {"a template name leaving its folder",
+         head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {"prefab": "../Duel"}}]}]})",
+         {"field prefab", "\"../Duel\" is not a template name"}},
+        {"a control character in a key", head + R"({"id": 1, "name": "a", "bad\nkey": 1}]})", {"unknown key \"bad\\nkey\""}},
+        {"a scene file read as the wrong kind", R"({"format": 1, "kind": "template", "objects": []})", {"expected \"kind\": \"scene\""}},
     };
     const size_t before = scene.ObjectCount();
     for (const Case& c : cases) {

@@ -82,7 +82,7 @@ TEST(TweenPool, RunningTweensAllocateNothingPerFrame) {
             }
         }
     }
-    Tweens::DelayedCall(30, [] {});
+    Tweens::DelayedCallUnbound(30, [] {});
     runner.StepFrames(3);  // everything started, warm
     ASSERT_EQ(tweens.ActiveCount(), 41u);
 

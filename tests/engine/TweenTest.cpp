@@ -54,7 +54,7 @@ public:
     uint64_t firedFrame = 0;
     void Step() override {
         if (Time::FrameCount() != atFrame) return;
-        Tweens::DelayedCall(0.25f, [this] { firedFrame = Time::FrameCount(); }).SetRealTime(false);
+        Tweens::DelayedCall(*this, 0.25f, [this] { firedFrame = Time::FrameCount(); }).SetRealTime(false);
     }
 };
 
@@ -101,7 +101,7 @@ TEST(TweenTiming, DelayHoldsAndTheStartValueIsReadWhenTheDelayEnds) {
     HeadlessRunner runner(0.25f);
     Transform& tf = runner.GetScene().CreateObject("mover").GetTransform();
     bool done = false;
-    Tween& t = Tweens::Move(tf, {10, 0, 0}, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnDone([&] { done = true; });
+    Tween& t = Tweens::Move(tf, {10, 0, 0}, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnDoneUnbound([&] { done = true; });
     runner.Step();
     EXPECT_EQ(tf.Position(), Vec3(0, 0, 0)) << "still in its delay";
     EXPECT_TRUE(t.IsActive());
@@ -171,7 +171,7 @@ TEST(TweenSequence, InsertedAndAppendedTweensStartOnTheSequenceClock) {
     seq.Insert(0, Tweens::Scale(tf, {0.5f, 0.5f, 0.5f}, 0.25f))
         .Insert(0.5f, TweenDial(alpha, 0, 0.25f).SetEase(Ease::InQuad))
         .Insert(0.5f, Tweens::Move(tf, {0, 0.5f, 0.5f}, 0.25f).SetRelative())
-        .OnDone([&] {
+        .OnDoneUnbound([&] {
             doneFrame = Time::FrameCount();
             ++doneCount;
         });
@@ -203,9 +203,9 @@ TEST(TweenSequence, AppendedMovesChainAndEachReadsItsStartWhenItStarts) {
     Transform& tf = runner.GetScene().CreateObject("hero").GetTransform();
     std::vector<float> ends;
     Sequence& seq = Tweens::NewSequence();
-    seq.Append(Tweens::Move(tf, {4, 0, 0}, 0.4f).OnDone([&] { ends.push_back(Time::GameTime()); }))
-        .Append(Tweens::Move(tf, {0, 0, 0}, 0.4f).OnDone([&] { ends.push_back(Time::GameTime()); }))
-        .OnDone([&] { ends.push_back(-Time::GameTime()); });
+    seq.Append(Tweens::Move(tf, {4, 0, 0}, 0.4f).OnDoneUnbound([&] { ends.push_back(Time::GameTime()); }))
+        .Append(Tweens::Move(tf, {0, 0, 0}, 0.4f).OnDoneUnbound([&] { ends.push_back(Time::GameTime()); }))
+        .OnDoneUnbound([&] { ends.push_back(-Time::GameTime()); });
     runner.StepFrames(4);
     EXPECT_EQ(tf.Position(), Vec3(4, 0, 0)) << "out at half time";
     runner.StepFrames(2);  // 0.2 s into the way back: OutQuad 0.75 of 4
@@ -223,10 +223,10 @@ TEST(TweenSequence, AFrameThatSkipsPastSeveralTweensFinishesThemInOrder) {
     Transform& tf = runner.GetScene().CreateObject("o").GetTransform();
     std::vector<int> order;
     Sequence& seq = Tweens::NewSequence();
-    seq.Insert(0.3f, Tweens::Move(tf, {2, 0, 0}, 0.1f).OnDone([&] { order.push_back(2); }))
-        .Insert(0, Tweens::Move(tf, {1, 0, 0}, 0.1f).OnDone([&] { order.push_back(1); }))
+    seq.Insert(0.3f, Tweens::Move(tf, {2, 0, 0}, 0.1f).OnDoneUnbound([&] { order.push_back(2); }))
+        .Insert(0, Tweens::Move(tf, {1, 0, 0}, 0.1f).OnDoneUnbound([&] { order.push_back(1); }))
         .AppendInterval(0.2f)
-        .OnDone([&] { order.push_back(0); });
+        .OnDoneUnbound([&] { order.push_back(0); });
     EXPECT_FLOAT_EQ(seq.Duration(), 0.6f);
     runner.Step();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
@@ -243,7 +243,7 @@ TEST(TweenChain, LegsStartedFromCallbacksKeepAnExactPeriod) {
         const int framesPerLeg = static_cast<int>(std::lround(2.0 / dt));
         std::vector<uint64_t> legEnds;
         std::function<void()> leg = [&] {
-            Tweens::MoveX(tile, tile.Position().x - 10, 10 / 5.0f).SetEase(Ease::Linear).OnDone([&] {
+            Tweens::MoveX(tile, tile.Position().x - 10, 10 / 5.0f).SetEase(Ease::Linear).OnDoneUnbound([&] {
                 legEnds.push_back(Time::FrameCount());
                 leg();
             });
@@ -273,8 +273,8 @@ TEST(TweenClocks, PauseHoldsScaledTweensWhileRealTimeOnesGoOn) {
 
     Time::SetTimeScale(0);
     uint64_t realFired = 0, gameFired = 0;
-    Tweens::DelayedCall(0.25f, [&] { realFired = Time::FrameCount(); });
-    Tweens::DelayedCall(0.25f, [&] { gameFired = Time::FrameCount(); }).SetRealTime(false);
+    Tweens::DelayedCallUnbound(0.25f, [&] { realFired = Time::FrameCount(); });
+    Tweens::DelayedCallUnbound(0.25f, [&] { gameFired = Time::FrameCount(); }).SetRealTime(false);
     runner.StepFrames(30);
     ExpectNear(scaled.Position(), {0.5f, 0, 0}, 1e-3f);
     EXPECT_EQ(real.Position(), Vec3(1, 0, 0));
@@ -300,7 +300,7 @@ TEST(TweenKill, WithoutCompletingStaysAndStaysSilentWithCompletingJumpsAndCallsB
         HeadlessRunner runner(0.25f);
         Transform& tf = runner.GetScene().CreateObject("o").GetTransform();
         int calls = 0;
-        Tween& t = Tweens::Move(tf, {10, 0, 0}, 1).SetEase(Ease::Linear).OnDone([&] { ++calls; });
+        Tween& t = Tweens::Move(tf, {10, 0, 0}, 1).SetEase(Ease::Linear).OnDoneUnbound([&] { ++calls; });
         TweenRef ref(t);
         runner.Step();
         ref.Kill(c.complete);
@@ -321,14 +321,14 @@ TEST(TweenKill, KillTargetTakesTweensSequencesAndTweensInsideSequencesOfThatTarg
     Dial& label = scene.CreateObject("label").AddComponent<Dial>();
     int calls = 0;
     auto count = [&] { ++calls; };
-    Tween& leg = Tweens::MoveX(tile, -10, 2).OnDone(count);
-    Tween& late = Tweens::DelayedCall(1, count).SetTarget(tile);
-    Tween& untouched = Tweens::Move(other, {1, 1, 1}, 2).OnDone(count);
+    Tween& leg = Tweens::MoveX(tile, -10, 2).OnDoneUnbound(count);
+    Tween& late = Tweens::DelayedCallUnbound(1, count).SetTarget(tile);
+    Tween& untouched = Tweens::Move(other, {1, 1, 1}, 2).OnDoneUnbound(count);
     Sequence& own = Tweens::NewSequence();
-    own.Insert(0, Tweens::Scale(tile, {2, 2, 2}, 2)).OnDone(count);
+    own.Insert(0, Tweens::Scale(tile, {2, 2, 2}, 2)).OnDoneUnbound(count);
     Sequence& mixed = Tweens::NewSequence();
-    Tween& inner = Tweens::Move(tile, {0, 5, 0}, 2).OnDone(count);
-    mixed.SetTarget(label).Insert(0, TweenDial(label, 1, 2)).Insert(0, inner).OnDone(count);
+    Tween& inner = Tweens::Move(tile, {0, 5, 0}, 2).OnDoneUnbound(count);
+    mixed.SetTarget(label).Insert(0, TweenDial(label, 1, 2)).Insert(0, inner).OnDoneUnbound(count);
     TweenRef legRef(leg), lateRef(late), untouchedRef(untouched), innerRef(inner);
     SequenceRef ownRef(own), mixedRef(mixed);
     runner.Step();
@@ -353,7 +353,7 @@ TEST(TweenKill, CompletingALegWhoseCallbackStartsTheNextLeavesTheNextRunning) {
     int legs = 0;
     std::function<void()> leg = [&] {
         ++legs;
-        Tweens::MoveX(tile, tile.Position().x - 10, 2).OnDone(leg);
+        Tweens::MoveX(tile, tile.Position().x - 10, 2).OnDoneUnbound(leg);
     };
     leg();
     Tweens::KillTarget(tile, true);
@@ -375,14 +375,14 @@ TEST(TweenKill, ACallbackMayKillTheSequenceItRunsIn) {
         int calls = 0;
         Sequence& seq = Tweens::NewSequence();
         SequenceRef ref(seq);
-        seq.Append(Tweens::Move(tf, {1, 0, 0}, 0.25f).OnDone([&] {
+        seq.Append(Tweens::Move(tf, {1, 0, 0}, 0.25f).OnDoneUnbound([&] {
                if (!inLastFrame) ref.Kill();
            }))
-            .Append(Tweens::Move(tf, {2, 0, 0}, 0.25f).OnDone([&] {
+            .Append(Tweens::Move(tf, {2, 0, 0}, 0.25f).OnDoneUnbound([&] {
                 if (inLastFrame) ref.Kill();
                 ++calls;
             }))
-            .OnDone([&] { calls += 10; });
+            .OnDoneUnbound([&] { calls += 10; });
         runner.StepFrames(4);
         EXPECT_FALSE(ref);
         EXPECT_EQ(tf.Position(), Vec3(inLastFrame ? 2.0f : 1.0f, 0, 0));
@@ -398,14 +398,14 @@ TEST(TweenTarget, ADestroyedTargetStopsItsTweensSilently) {
     Dial& label = labelObject.AddComponent<Dial>();
     SceneObject& keeper = scene.CreateObject("keeper");
     int calls = 0;
-    Tween& move = Tweens::Move(mover.GetTransform(), {1, 0, 0}, 1).OnDone([&] { ++calls; });
-    TweenDial(label, 1, 1).OnDone([&] { ++calls; });
-    Tweens::DelayedCall(0.5f, [&] { ++calls; }).SetTarget(mover);
+    Tween& move = Tweens::Move(mover.GetTransform(), {1, 0, 0}, 1).OnDoneUnbound([&] { ++calls; });
+    TweenDial(label, 1, 1).OnDoneUnbound([&] { ++calls; });
+    Tweens::DelayedCallUnbound(0.5f, [&] { ++calls; }).SetTarget(mover);
     // A sequence of another target runs on when one of its tweens loses its target.
     Dial& kept = keeper.AddComponent<Dial>();
     Sequence& seq = Tweens::NewSequence();
     seq.SetTarget(keeper).Insert(0, Tweens::Move(mover.GetTransform(), {0, 1, 0}, 1)).Insert(0, TweenDial(kept, 1, 1));
-    seq.OnDone([&] { calls += 10; });
+    seq.OnDoneUnbound([&] { calls += 10; });
     TweenRef moveRef(move);
     runner.Step();
     scene.DestroyImmediate(mover);
@@ -415,6 +415,77 @@ TEST(TweenTarget, ADestroyedTargetStopsItsTweensSilently) {
     EXPECT_EQ(calls, 10);
     EXPECT_EQ(kept.value, 1);
     EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+}
+
+namespace {
+
+// Counts its callbacks in its own field, so a callback run after it is freed is a
+// use-after-free that the address sanitizer reports.
+class Listener : public Behaviour<Listener> {
+public:
+    int calls = 0;
+    int* outside = nullptr;  // survives the component
+    void Note() {
+        ++calls;
+        ++*outside;
+    }
+};
+
+}  // namespace
+
+// A callback bound to a component is skipped once the component is gone, though the tween
+// it belongs to goes on with its target (a transform that stays).
+TEST(TweenCallback, ABoundCallbackIsSkippedWhenItsComponentIsGone) {
+    HeadlessRunner runner(0.25f);
+    Scene& scene = runner.GetScene();
+    SceneObject& mover = scene.CreateObject("mover");
+    Transform& tf = mover.GetTransform();
+    struct Case {
+        const char* name;
+        void (*start)(Listener& l, Transform& tf);
+    } cases[] = {
+        {"tween", [](Listener& l, Transform& tf) { Tweens::Move(tf, {1, 0, 0}, 1).OnDone(l, [&l] { l.Note(); }); }},
+        {"sequence", [](Listener& l, Transform& tf) {
+             Sequence& seq = Tweens::NewSequence();
+             seq.Append(Tweens::Move(tf, {1, 0, 0}, 0.5f)).Append(Tweens::Move(tf, {2, 0, 0}, 0.5f));
+             seq.OnDone(l, [&l] { l.Note(); });
+         }},
+        {"delayed call", [](Listener& l, Transform&) { Tweens::DelayedCall(l, 1, [&l] { l.Note(); }); }},
+    };
+    for (const Case& c : cases) {
+        for (bool destroy : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (destroy ? ", component destroyed" : ", component kept"));
+            tf.SetPosition({0, 0, 0});
+            int outside = 0;
+            Listener& l = mover.AddComponent<Listener>();
+            l.outside = &outside;
+            c.start(l, tf);
+            runner.StepFrames(2);
+            if (destroy) scene.DestroyImmediate(l);
+            runner.StepFrames(6);
+            EXPECT_EQ(outside, destroy ? 0 : 1);
+            if (std::string(c.name) != "delayed call") {
+                EXPECT_GT(tf.Position().x, 0.99f) << "the tween itself ran on";
+            }
+            if (!destroy) scene.DestroyImmediate(l);
+            EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+        }
+    }
+}
+
+// An unbound callback is still called, as long as its tween runs.
+TEST(TweenCallback, UnboundCallbacksRunWhateverIsDestroyed) {
+    HeadlessRunner runner(0.25f);
+    Scene& scene = runner.GetScene();
+    SceneObject& mover = scene.CreateObject("mover");
+    Listener& l = mover.AddComponent<Listener>();
+    int calls = 0;
+    Tweens::Move(mover.GetTransform(), {1, 0, 0}, 1).OnDoneUnbound([&calls] { ++calls; });
+    Tweens::DelayedCallUnbound(1, [&calls] { ++calls; });
+    runner.Step();
+    scene.DestroyImmediate(l);
+    runner.StepFrames(6);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(TweenTarget, FloatSetterIsNeverCalledOnceItsTargetIsGone) {
@@ -442,7 +513,7 @@ TEST(TweenHandle, AHandleDoesNotSeeTheNextTweenInItsRecord) {
     Transform& tf = runner.GetScene().CreateObject("o").GetTransform();
     Tween& first = Tweens::Move(tf, {1, 0, 0}, 0.25f);
     TweenRef firstRef(first), madeWhenDone;
-    first.OnDone([&] { madeWhenDone = TweenRef(first); });
+    first.OnDoneUnbound([&] { madeWhenDone = TweenRef(first); });
     EXPECT_TRUE(firstRef);
     runner.Step();  // completes; the record goes back to the pool at the end of the update
     EXPECT_FALSE(firstRef);
@@ -458,7 +529,7 @@ TEST(TweenHandle, AHandleOutlivesItsEngine) {
     TweenRef ref;
     {
         HeadlessRunner runner(0.25f);
-        ref = TweenRef(Tweens::DelayedCall(5, [] {}));
+        ref = TweenRef(Tweens::DelayedCallUnbound(5, [] {}));
         EXPECT_TRUE(ref);
     }
     EXPECT_FALSE(ref);

@@ -41,7 +41,7 @@ TEST(UiTweens, FadesFollowTheEaseAndEndExactlyOnTheValue) {
         SCOPED_TRACE(name);
         ASSERT_FLOAT_EQ(f.alpha(), 1);
         int done = 0;
-        f.fade(0, 1).OnDone([&] { ++done; });
+        f.fade(0, 1).OnDoneUnbound([&] { ++done; });
         runner.StepFrames(5);
         EXPECT_NEAR(f.alpha(), 0.25f, 1e-4) << "quadratic ease-out by default: 1 - (1 - 0.5)^2 of the way";
         runner.StepFrames(5);
@@ -64,7 +64,7 @@ TEST(UiTweens, APopupHoldsThenFadesThenGoesAndPausesHoldIt) {
     Label& text = popup.AddComponent<Label>();
     text.SetText("<color=red>攻击</color>");
     Ref<SceneObject> alive(popup);
-    UiTweens::Fade(group, 0, 0.5f).SetDelay(0.5f).OnDone([&] { scene.Destroy(popup); });
+    UiTweens::Fade(group, 0, 0.5f).SetDelay(0.5f).OnDoneUnbound([&] { scene.Destroy(popup); });
 
     runner.StepFrames(5);
     EXPECT_FLOAT_EQ(group.Alpha(), 1) << "held for the delay";
@@ -100,7 +100,7 @@ TEST(UiTweens, KilledFadesStopAndADestroyedTargetEndsItsFadeQuietly) {
     SceneObject& other = scene.CreateObject("group");
     GroupAlpha& group = other.AddComponent<GroupAlpha>();
     int done = 0;
-    UiTweens::Fade(group, 0, 1).OnDone([&] { ++done; });
+    UiTweens::Fade(group, 0, 1).OnDoneUnbound([&] { ++done; });
     runner.StepFrames(2);
     scene.DestroyImmediate(other);
     runner.StepFrames(10);

@@ -135,3 +135,23 @@ TEST(ActionEarTest, HearsTheMonsterOverTheBossMusicAndNotTheHero) {
     ActionEar other = ContentEar();
     EXPECT_LE(ListenAll(other, heroOnly).size(), 1u) << "the music and the hero's own moves are no monster";
 }
+
+TEST(ActionEarTest, TheHerosOwnMovesAreNoMonster) {
+    auto battle = Load("bgm_zhandou_1");
+    ASSERT_TRUE(battle);
+    std::vector<float> music = AtStreamRate(*battle);
+    for (float& v : music) v *= 0.6f;  // the music source's volume
+    for (const char* name : {"Hero_1_Arrow", "Hero_1_Attack", "Hero_1_Dodge"}) {
+        SCOPED_TRACE(name);
+        const std::vector<float> sound = AtStreamRate(*Load(name));
+        std::vector<float> quiet(static_cast<size_t>(kRate * 2), 0.0f), loud = music;
+        AddAt(quiet, sound, kRate / 2);
+        size_t plays = 0;
+        for (size_t at = kRate / 2; at + sound.size() < loud.size(); at += kRate * 7 / 10 + 101, ++plays)
+            for (size_t i = 0; i < sound.size(); ++i) loud[at + i] += sound[i];
+        ActionEar alone = ContentEar(), over = ContentEar();
+        EXPECT_TRUE(ListenAll(alone, quiet).empty());
+        EXPECT_TRUE(ListenAll(over, loud).empty()) << "in " << plays << " plays over the battle music";
+
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -173,6 +175,9 @@ TEST(MyUtilsDistances, ClosestDistanceBetweenColliders) {
     EXPECT_FLOAT_EQ(MyUtils2D::ClosestDistance(&a, &touching), 0);
     EXPECT_FLOAT_EQ(MyUtils2D::ClosestDistance(&a, &a), 0);
     EXPECT_FLOAT_EQ(MyUtils2D::ClosestDistance(nullptr, nullptr), 0);
+    // Nothing is near a missing collider (and nothing is read through it).
+    EXPECT_EQ(MyUtils2D::ClosestDistance(&a, nullptr), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(MyUtils2D::ClosestDistance(nullptr, &circle), std::numeric_limits<float>::infinity());
 }
 
 TEST(MyUtils2DNearest, FirstOfTheNearestInXYWins) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -230,10 +232,37 @@ TEST(ObjectPoolTest, ALoanReturnsItsItemOnDisposeOrAtTheEndOfItsScope) {
         PooledObject<Item*> moved = std::move(loan);
         moved.Dispose();
         EXPECT_EQ(pool->CountInactive(), 1);
-        moved.Dispose();  // a loan returns its item once
+        loan.Dispose();  // moved from: nothing to give back
     }
     EXPECT_EQ(CountsOf(*pool), (Counts{1, 0, 1})) << "neither the moved-from loan nor the disposed one returns again";
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"get 1", "release 1", "get 1", "release 1"}));
+}
+
+// Each Dispose is a release, as the pool's own Release is: a second one is a double release.
+TEST(ObjectPoolTest, ASecondDisposeIsADoubleRelease) {
+    Recorder rec;
+    auto pool = rec.Pool();
+    Item* v = nullptr;
+    PooledObject<Item*> loan = pool->Get(v);
+    loan.Dispose();
+    EXPECT_THROW(loan.Dispose(), InvalidOperationException);
+    EXPECT_EQ(CountsOf(*pool), (Counts{1, 0, 1}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"get 1", "release 1"}));
+}
+
+// The end of a loan's scope never throws: an item already given back by hand stays given back
+// once, and the loan's own return is dropped.
+TEST(ObjectPoolTest, ALoanWhoseItemWasGivenBackByHandEndsQuietly) {
+    static_assert(std::is_nothrow_destructible_v<PooledObject<Item*>>);
+    Recorder rec;
+    auto pool = rec.Pool();
+    Item* v = nullptr;
+    EXPECT_NO_THROW({
+        PooledObject<Item*> loan = pool->Get(v);
+        pool->Release(v);
+    });
+    EXPECT_EQ(CountsOf(*pool), (Counts{1, 0, 1}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"get 1", "release 1"}));
 }
 
 TEST(ObjectPoolTest, DisposingALoanRunsTheDoubleReleaseCheck) {

@@ -2,6 +2,8 @@
 #include "Scripts/Tool/RandomHelper.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <set>
 
 #include <algorithm>
 #include <array>
@@ -69,6 +71,29 @@ TEST(RandomHelperTest, IntegerRangeIncludesBothEndsInEitherOrder) {
         EXPECT_TRUE(seenLo && seenHi) << c.v1 << ", " << c.v2;
         EXPECT_EQ(Random::DrawCount(), 200u) << "one draw per call";
     }
+    // The ends of the int range come out too, and the largest int as the top end.
+    struct Edge {
+        int v1, v2;
+        std::vector<int> ends;  // every one of these must come out
+    };
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    for (const Edge& e : {Edge{kMax - 1, kMax, {kMax - 1, kMax}}, Edge{kMax, kMax, {kMax}}, Edge{kMin, kMin + 1, {kMin, kMin + 1}}}) {
+        Random::Seed(5);
+        std::set<int> seen;
+        for (int i = 0; i < 64; ++i) seen.insert(RandomHelper::Range(e.v1, e.v2));
+        EXPECT_EQ(seen, std::set<int>(e.ends.begin(), e.ends.end())) << e.v1 << ", " << e.v2;
+    }
+    // Over the whole int range: not stuck at one end, both halves reached.
+    Random::Seed(5);
+    int negative = 0, nonNegative = 0, zeros = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int v = RandomHelper::Range(kMin, kMax);
+        (v < 0 ? negative : nonNegative)++;
+        zeros += RandomHelper::Range(0, kMax) == 0;
+    }
+    EXPECT_GT(negative, 50);
+    EXPECT_GT(nonNegative, 50);
+    EXPECT_LT(zeros, 3);
     // The draw is the engine's integer draw (lo, hi + 1).
     for (uint64_t seed : kSeeds) {
         Random::Seed(seed);

@@ -64,6 +64,24 @@ TEST(SingletonTest, MissingManagerIsCreatedOnceWithTheTypeName) {
     EXPECT_EQ(TestMgr::I(), made) << "the created manager does not remove itself";
 }
 
+// Made while the scene is still loading, the manager wakes at once like any component added to
+// a running scene, records itself, and is still there when loading finishes.
+TEST(SingletonTest, AManagerMadeWhileTheSceneLoadsWakesAtOnceAndStays) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    ASSERT_TRUE(scene.Loading());
+    PoolLikeMgr* made = PoolLikeMgr::I();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->built, 1) << "woke at once";
+    EXPECT_EQ(Singleton<PoolLikeMgr>::Recorded(), made);
+    Ref<PoolLikeMgr> kept(*made);
+    scene.FinishLoading();
+    runner.Step();
+    EXPECT_TRUE(kept) << "it did not remove itself when loading finished";
+    EXPECT_EQ(made->built, 1) << "and did not wake twice";
+    EXPECT_EQ(PoolLikeMgr::I(), made);
+}
+
 TEST(SingletonTest, AfterTheRecordedObjectIsDestroyedAnotherIsFoundOrMade) {
     HeadlessRunner runner;
     Scene& scene = runner.GetScene();

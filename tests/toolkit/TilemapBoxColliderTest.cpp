@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -169,6 +171,17 @@ TEST_F(TilemapBoxes, RandomShapesArePartitionedIntoFullNonOverlappingRectangles)
         }
         EXPECT_EQ(covered, filled) << "every filled cell lies in a box";
     }
+}
+
+// The cost follows the tiles, not the span of the map: tiles at the far ends of the int range
+// are boxed like neighbours (a grid over the span would need gigabytes).
+TEST_F(TilemapBoxes, FarApartTilesCostWhatTheyAre) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    Fill({{0, 0}, {1000000, 1000000}, {kMin, kMin}, {kMax - 1, kMax}, {kMax, kMax}});
+    tool.GenerateBoxColliders();
+    EXPECT_EQ(ChildNames(), (std::vector<std::string>{"Box_1x1_(" + std::to_string(kMin) + "," + std::to_string(kMin) + ")",
+                                                      "Box_1x1_(0,0)", "Box_1x1_(1000000,1000000)",
+                                                      "Box_2x1_(" + std::to_string(kMax - 1) + "," + std::to_string(kMax) + ")"}));
 }
 
 TEST_F(TilemapBoxes, SingleTileWithNegativeCoordinates) {
