@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/ContentLibrary.h"
+#include "engine/core/ContentLibrary.h"
 
 void SetUpDuelContent() {
     for (const char* layer : {"Background", "Tilemap", "Entities", "Effects"}) eng::SortingLayers::Add(layer);

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/ContentLibrary.h"
+#include "engine/core/ContentLibrary.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "Scripts/Tool/FPS.h"
 #include "Scripts/Tool/SpriteShadow.h"
 #include "Scripts/Tool/TilemapBoxColider.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 
 void RegisterGameComponents() {

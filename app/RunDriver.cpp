@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 
 namespace {
 // A run with nothing to stop it and nobody playing ends after this long.
@@ -47,7 +48,8 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
         err << "duel: " << why << "\n";
         return 1;
     }
-    if (files_.script) input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script)));
+    if (files_.script)
+        input.SetSource(std::make_unique<eng::ScriptInputSource>(std::move(*files_.script), eng::Button::ClickObject));
     if (options_.autoplay) engine_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(options_.skill, options_.byEar);
 
     duration_ = options_.duration;

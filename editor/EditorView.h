@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/math/Color.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace eng {
 class Camera;

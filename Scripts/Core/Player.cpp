@@ -21,7 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace {
 constexpr float kHoldSeconds = 0.5f;  // fully visible

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 void ProjectileFlight::SetData(Entity& from) {
     caster = from;

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ class Collider;
 
 class CameraMgr : public Singleton<CameraMgr> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(eng::FieldList<CameraMgr>& f);
     // Target Follow
     eng::Ref<eng::Transform> target;  // may be empty

@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 void SoundManager::Initialize() {
     for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 void DestroyAfter::FirstFrame() { Owner().GetScene()->Destroy(Owner(), time); }
 

@@ -7,7 +7,7 @@
 #include "engine/core/FloatText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace {
 

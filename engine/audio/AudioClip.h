@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentLibrary.h"
+
 namespace eng {
 
 // What a clip is made of. The defaults describe an empty mono clip at 44100 Hz.
@@ -72,6 +74,13 @@ private:
     size_t frames_;
     mutable std::vector<int16_t> samples_;
     mutable std::unique_ptr<AudioClipFile> file_;  // until the samples are read
+};
+
+// Found by name for a scene file's content reference.
+template <>
+struct ContentTraits<AudioClip> {
+    static constexpr ContentKind kind = ContentKind::AudioClip;
+    static const std::string& NameOf(const AudioClip& c) { return c.Name(); }
 };
 
 }  // namespace eng

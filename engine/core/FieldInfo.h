@@ -1,6 +1,6 @@
 #pragma once
 // A declared field of a registered component type: a scene setting that the scene files save
-// and the inspector edits. Declared once beside its component (see engine/scene/DeclareFields.h).
+// and the inspector edits. Declared once beside its component (see engine/core/DeclareFields.h).
 #include <functional>
 #include <optional>
 #include <string>

@@ -92,7 +92,6 @@ void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
     queue_.push_back(e);
 }
 
-void Input::AddAfterPoll(std::function<void()> fn) { afterPoll_.push_back(std::move(fn)); }
 
 // --- the poll ---
 
@@ -148,7 +147,7 @@ void Input::Poll() {
     applying_.clear();
 
     // By index: work may add more work.
-    for (size_t i = 0; i < afterPoll_.size(); ++i) afterPoll_[i]();
+    polled();
 }
 
 void Input::ApplyKey(KeyCode key, bool down) {

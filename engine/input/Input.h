@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vec.h"
@@ -77,9 +78,8 @@ public:
     // A touch event: Began adds the finger, Moved moves it, Ended/Canceled lifts it.
     void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
 
-    // Work to run right after every poll, in the order added (the user-interface pointer uses
-    // it). Safe to add from inside such work.
-    void AddAfterPoll(std::function<void()> fn);
+    // Emitted right after every poll (the user-interface pointer listens).
+    Signal<> polled;
 
 private:
     struct Event {
@@ -109,7 +109,6 @@ private:
     float scroll_ = 0;
     std::vector<Touch> touches_;
     std::vector<Touch> touchEndNext_;  // lifts of fingers that began in the same poll
-    std::vector<std::function<void()>> afterPoll_;
     std::vector<std::string> warnedAxes_;
 };
 

@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 
 namespace eng {
 
@@ -124,7 +123,8 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return script;
 }
 
-ScriptInputSource::ScriptInputSource(InputScript script) : script_(std::move(script)) {}
+ScriptInputSource::ScriptInputSource(InputScript script, ObjectClick click)
+    : script_(std::move(script)), click_(std::move(click)) {}
 
 void ScriptInputSource::Feed(Input& input) {
     const auto& commands = script_.Commands();
@@ -146,20 +146,9 @@ void ScriptInputSource::Fire(const ScriptCommand& c, Input& input) {
         input.QueueKey(c.key, false);
         break;
     case ScriptAction::Click: {
-        std::string where = "Input script line " + std::to_string(c.line) + ": ";
-        SceneObject* object = input.GetEngine().GetScene().FindObject(c.objectName);
-        if (!object) {
-            Log::Warning(where + "no scene object named " + Quoted(c.objectName) + " to click");
-            break;
-        }
-        Button* button = object->GetComponent<Button>();
-        if (!button) {
-            Log::Warning(where + Quoted(c.objectName) + " has no button to click");
-            break;
-        }
-        if (!button->Click())
-            Log::Warning(where + "the button on " + Quoted(c.objectName) +
-                         " takes no clicks now (inactive or not interactable)");
+        const std::optional<std::string> why =
+            click_ ? click_(c.objectName) : std::optional<std::string>("nothing here clicks " + Quoted(c.objectName));
+        if (why) Log::Warning("Input script line " + std::to_string(c.line) + ": " + *why);
         break;
     }
     }

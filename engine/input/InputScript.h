@@ -8,6 +8,7 @@
 // KeyFromName knows). "#" starts a comment; blank lines are skipped.
 // A ScriptInputSource plays a script: each command fires in the first frame whose real time
 // reaches its TIME; commands of equal TIME fire in file order.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +44,15 @@ private:
     std::vector<ScriptCommand> commands_;
 };
 
+// Clicks the on-screen button on the scene object of that name; returns why it could not
+// ("no scene object named ... to click"), or nothing when it clicked. The interface supplies
+// one (Button::ClickObject): input knows no buttons.
+using ObjectClick = std::function<std::optional<std::string>(std::string_view objectName)>;
+
 class ScriptInputSource : public InputSource {
 public:
-    explicit ScriptInputSource(InputScript script);
+    // Without `click`, a click line is told in the log and does nothing.
+    explicit ScriptInputSource(InputScript script, ObjectClick click = {});
     void Feed(Input& input) override;
     // Every command has fired.
     bool Finished() const { return next_ >= script_.Commands().size(); }
@@ -54,6 +61,7 @@ public:
 private:
     void Fire(const ScriptCommand& c, Input& input);
     InputScript script_;
+    ObjectClick click_;
     size_t next_ = 0;
 };
 

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldBox.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/WorldBox.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

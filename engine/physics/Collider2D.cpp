@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/WorldBox.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/WorldBox.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

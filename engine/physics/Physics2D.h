@@ -5,7 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace eng {
 

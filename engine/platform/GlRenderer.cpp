@@ -3,65 +3,15 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/render/SortingLayers.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Tilemap.h"
-#include "engine/render/TilemapRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UiRect.h"
 
 namespace eng {
 
-namespace {
-
-Color Tint(Color c, const Renderer& r) {
-    if (!r.material) return c;
-    const Color& m = r.material->color;
-    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
-}
-
-// Column-major 4x4 from four rows.
-void FromRows(float (&m)[16], const float (&rows)[4][4]) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m[c * 4 + r] = rows[r][c];
-}
-
-// The camera's view and projection in one matrix. The camera looks along its forward axis with
-// its up axis up; depth maps the near..far range to -1..1.
-void CameraMatrix(const Camera& cam, Vec3 pos, Vec3 right, Vec3 up, Vec3 fwd, float (&m)[16]) {
-    const float n = cam.nearClipPlane, f = std::max(cam.farClipPlane, cam.nearClipPlane + 1e-3f);
-    const Vec2 half = cam.HalfViewSize(1);
-    const float hx = half.x > 0 ? half.x : 1, hy = half.y > 0 ? half.y : 1;
-    const float dr = right.Dot(pos), du = up.Dot(pos), df = fwd.Dot(pos);
-    if (cam.orthographic) {
-        const float rows[4][4] = {{right.x / hx, right.y / hx, right.z / hx, -dr / hx},
-                                  {up.x / hy, up.y / hy, up.z / hy, -du / hy},
-                                  {fwd.x * 2 / (f - n), fwd.y * 2 / (f - n), fwd.z * 2 / (f - n), (-2 * df - (f + n)) / (f - n)},
-                                  {0, 0, 0, 1}};
-        FromRows(m, rows);
-    } else {
-        const float a = (f + n) / (f - n), b = -2 * f * n / (f - n);
-        const float rows[4][4] = {{right.x / hx, right.y / hx, right.z / hx, -dr / hx},
-                                  {up.x / hy, up.y / hy, up.z / hy, -du / hy},
-                                  {fwd.x * a, fwd.y * a, fwd.z * a, -df * a + b},
-                                  {fwd.x, fwd.y, fwd.z, -df}};
-        FromRows(m, rows);
-    }
-}
-
-}  // namespace
-
 GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
+    Configure(def_);
     ready_ = batch_.Create();
     if (!ready_) Log::Error("renderer: cannot draw (no sprite shader)");
     engine.AddHook(FramePhase::Render, [this] { DrawFrame(); });
@@ -81,18 +31,25 @@ void GlRenderer::LoadContent() {
     std::vector<TextureCache::NamedImage> images = TextureCache::ReadFolder(def_.spriteFolder);
     LoadFont(images);
     textures_.Load(std::move(images));
+    TextureRegion picture;
     if (font_) {
         if (const TextureRegion* r = textures_.Find(font_->ImagePath())) {
             // Only the rows the glyphs use were packed (see LoadFont); stretch the region back
             // over the whole picture so the font's own texture coordinates read it.
             const float used = static_cast<float>(r->height) / static_cast<float>(font_->Height());
-            fontPicture_ = *r;
-            fontPicture_.v0 = r->v1 - (r->v1 - r->v0) / used;
-            fontPicture_.height = font_->Height();
+            picture = *r;
+            picture.v0 = r->v1 - (r->v1 - r->v0) / used;
+            picture.height = font_->Height();
         } else {
             font_.reset();
         }
     }
+    frame_.SetFont(font_, picture);
+}
+
+void GlRenderer::Configure(const RendererDef& def) {
+    def_ = def;
+    frame_.Configure({def.spriteFolder, def.additiveParticles, def.textShadow, def.textShadowOffset});
 }
 
 void GlRenderer::LoadFont(std::vector<TextureCache::NamedImage>& images) {
@@ -132,242 +89,17 @@ void GlRenderer::DrawFrame() {
     const Color bg = camera ? camera->backgroundColor : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (camera) DrawWorld(*camera);
-    DrawCanvases();
+    frame_.DrawScene(engine_.GetScene(), camera, textures_);
+    batch_.Draw(frame_.World());
+    batch_.Draw(frame_.Screen());
 }
 
 void GlRenderer::DrawGui() {
     if (!ready_) return;
     if (!contentLoaded_) LoadContent();
-    const auto& commands = Gui::Commands();
-    if (!commands.empty() && font_) {
-        float m[16];
-        ScreenMatrix(m);
-        batch_.Begin(m, false);
-        const float height = Camera::ScreenSize().y;
-        for (const GuiCommand& c : commands) {
-            if (c.kind != GuiCommandKind::Label) continue;
-            segments_.clear();
-            segments_.push_back({Gui::Text(c), c.style.textColor});
-            TextBlock block;
-            // Immediate-mode rectangles count from the top; the screen counts from the bottom.
-            block.box = {c.rect.x, height - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
-            block.fontSize = static_cast<float>(c.style.fontSize);
-            block.alignment = c.style.alignment;
-            AddScreenText(block);
-        }
-        batch_.End();
-    }
+    frame_.DrawGui();
+    batch_.Draw(frame_.Gui());
     lastFrame_ = batch_.Stats();
-}
-
-// --- world ---
-
-float GlRenderer::Depth(Vec3 world) const { return (world - cameraPosition_).Dot(cameraForward_); }
-
-bool GlRenderer::OutsideView(const Vec3 (&c)[4]) const {
-    // Clip-space test of the corners against each side of the view; a quad reaching behind a
-    // camera with a field of view is kept (the GPU clips it).
-    int left = 0, right = 0, below = 0, above = 0;
-    const float* m = viewProjection_;
-    for (const Vec3& p : c) {
-        const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-        const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-        if (w <= 0) return false;
-        left += x < -w;
-        right += x > w;
-        below += y < -w;
-        above += y > w;
-    }
-    return left == 4 || right == 4 || below == 4 || above == 4;
-}
-
-void GlRenderer::DrawWorld(const Camera& camera) {
-    const Transform& t = camera.GetTransform();
-    cameraPosition_ = t.Position();
-    cameraRight_ = t.Right();
-    cameraUp_ = t.Up();
-    cameraForward_ = t.Forward();
-    CameraMatrix(camera, cameraPosition_, cameraRight_, cameraUp_, cameraForward_, viewProjection_);
-    particleLayer_ = std::max(0, SortingLayers::Count() - 1);
-    labelLayer_ = SortingLayers::Count();
-
-    Scene& scene = engine_.GetScene();
-    batch_.Begin(viewProjection_, true);
-    for (size_t i = 0; i < scene.ObjectCount(); ++i) {
-        const SceneObject* o = scene.ObjectAt(i);
-        if (!o || !o->ActiveInHierarchy()) continue;
-        for (size_t k = 0; k < o->ComponentCount(); ++k) {
-            const Component* c = o->ComponentAt(k);
-            if (!c || !c->Enabled()) continue;
-            if (!c->IsRenderer()) {
-                if (auto* p = dynamic_cast<const ParticleEffect*>(c)) AddParticles(*p);
-                continue;
-            }
-            if (!c->Visible()) continue;
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
-                AddSprite(*s);
-            else if (auto* tm = dynamic_cast<const TilemapRenderer*>(c))
-                AddTilemap(*tm);
-            else if (auto* l = dynamic_cast<const Label*>(c); l && !Canvas::Of(*o))
-                AddWorldLabel(*l);
-        }
-    }
-    batch_.End();
-}
-
-void GlRenderer::AddSprite(const SpriteRenderer& r) {
-    const auto wc = r.WorldCorners();
-    const Vec3 corners[4] = {wc[0], wc[1], wc[2], wc[3]};
-    if (OutsideView(corners)) return;
-    const TextureRegion& tex = textures_.Get(r.sprite->Texture());
-    const Rect uv = r.sprite->UvRect();
-    const Vec2 a = tex.Uv({uv.x, uv.y}), b = tex.Uv({uv.x + uv.width, uv.y + uv.height});
-    batch_.BeginItem(r.SortingLayerIndex(), r.sortingOrder, Depth(r.GetTransform().Position()));
-    batch_.AddQuad(tex.texture, corners, a.x, a.y, b.x, b.y, Tint(r.color, r));
-}
-
-void GlRenderer::AddTilemap(const TilemapRenderer& r) {
-    const Tilemap* map = r.GetTilemap();
-    if (!map) return;
-    const Color color = Tint(map->color, r);
-    batch_.BeginItem(r.SortingLayerIndex(), r.sortingOrder, Depth(r.GetTransform().Position()));
-    map->ForEachTile([&](Vec3i cell, const Tile& tile) {
-        if (!tile.sprite) return;
-        const Vec3 corners[4] = {map->CellToWorld(cell), map->CellToWorld({cell.x + 1, cell.y, cell.z}),
-                                 map->CellToWorld({cell.x + 1, cell.y + 1, cell.z}),
-                                 map->CellToWorld({cell.x, cell.y + 1, cell.z})};
-        if (OutsideView(corners)) return;
-        const TextureRegion& tex = textures_.Get(tile.sprite->Texture());
-        const Rect uv = tile.sprite->UvRect();
-        const Vec2 a = tex.Uv({uv.x, uv.y}), b = tex.Uv({uv.x + uv.width, uv.y + uv.height});
-        batch_.AddQuad(tex.texture, corners, a.x, a.y, b.x, b.y, color);
-    });
-}
-
-void GlRenderer::AddParticles(const ParticleEffect& effect) {
-    const auto particles = effect.Particles();
-    if (particles.empty()) return;
-    // Sorted with the renderer that carries the effect, just in front of it.
-    const Renderer* owner = nullptr;
-    for (const Transform* t = &effect.GetTransform(); t && !owner; t = t->Parent())
-        owner = t->Owner().GetComponent<Renderer>();
-    if (owner)
-        batch_.BeginItem(owner->SortingLayerIndex(), owner->sortingOrder,
-                         Depth(owner->GetTransform().Position()) - 1e-3f);
-    else
-        batch_.BeginItem(particleLayer_, 0, Depth(effect.GetTransform().Position()));
-    const TextureRegion& dot = textures_.Dot();
-    for (const Particle& p : particles) {
-        // Facing the camera whatever the effect's own rotation.
-        const Vec3 r = cameraRight_ * (p.size * 0.5f), u = cameraUp_ * (p.size * 0.5f);
-        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        batch_.AddQuad(dot.texture, corners, dot.u0, dot.v0, dot.u1, dot.v1, p.color, def_.additiveParticles);
-    }
-}
-
-template <class Place>
-void GlRenderer::AddGlyphs(const TextBlock& block, Place&& place) {
-    const auto& glyphs = layout_.Lay(*font_, segments_, block);
-    auto add = [&](const GlyphQuad& g, float dx, float dy, Color color) {
-        const float x0 = g.rect.x + dx, y0 = g.rect.y + dy, x1 = x0 + g.rect.width, y1 = y0 + g.rect.height;
-        const Vec3 corners[4] = {place(x0, y0), place(x1, y0), place(x1, y1), place(x0, y1)};
-        const Vec2 a = fontPicture_.Uv({g.uv.x, g.uv.y}), b = fontPicture_.Uv({g.uv.x + g.uv.width, g.uv.y + g.uv.height});
-        batch_.AddQuad(fontPicture_.texture, corners, a.x, a.y, b.x, b.y, color);
-    };
-    // Every shadow first: a glyph's shadow must not fall over its neighbour.
-    const Color shadow = def_.textShadow;
-    if (shadow.a > 0) {
-        const float d = block.fontSize * def_.textShadowOffset;
-        for (const GlyphQuad& g : glyphs) add(g, d, -d, shadow.WithAlpha(shadow.a * g.color.a));
-    }
-    for (const GlyphQuad& g : glyphs) add(g, 0, 0, g.color);
-}
-
-void GlRenderer::AddWorldLabel(const Label& label) {
-    if (!font_) return;
-    const float group = label.GroupAlphaFactor();
-    segments_.clear();
-    for (const TextRun& run : label.Runs()) segments_.push_back({run.text, run.color.WithAlpha(run.color.a * group)});
-    TextBlock block;
-    block.fontSize = label.fontSize / 100.0f;  // hundredths of a world unit
-    block.alignment = label.alignment;
-    const Transform& t = label.GetTransform();
-    batch_.BeginItem(labelLayer_, 0, Depth(t.Position()));
-    AddGlyphs(block, [&t](float x, float y) { return t.TransformPoint({x, y, 0}); });
-}
-
-// --- screen ---
-
-void GlRenderer::ScreenMatrix(float (&m)[16]) const {
-    const Vec2 s = Camera::ScreenSize();
-    const float rows[4][4] = {{2 / s.x, 0, 0, -1}, {0, 2 / s.y, 0, -1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    FromRows(m, rows);
-}
-
-void GlRenderer::DrawCanvases() {
-    Scene& scene = engine_.GetScene();
-    canvases_.clear();
-    for (size_t i = 0; i < scene.ObjectCount(); ++i) {
-        const SceneObject* o = scene.ObjectAt(i);
-        if (!o || !o->ActiveInHierarchy()) continue;
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) canvases_.push_back({c, c->sortOrder, i});
-    }
-    if (canvases_.empty()) return;
-    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.index < b.index;
-    });
-    float m[16];
-    ScreenMatrix(m);
-    batch_.Begin(m, false);
-    for (const CanvasEntry& e : canvases_) DrawCanvasTree(e.canvas->Owner(), true);
-    batch_.End();
-}
-
-const TextureRegion& GlRenderer::ImageTexture(const std::string& sprite) {
-    auto it = imageTextures_.find(sprite);
-    if (it != imageTextures_.end()) return *it->second;
-    const TextureRegion& r = textures_.Get(def_.spriteFolder + "/" + sprite);
-    imageTextures_.emplace(sprite, &r);
-    return r;
-}
-
-void GlRenderer::DrawCanvasTree(const SceneObject& o, bool isRoot) {
-    // A canvas inside another one draws as its own root, in its own sort order.
-    if (!isRoot && o.GetComponent<Canvas>()) return;
-    batch_.BeginItem(0, 0, 0);
-    if (const Image* img = o.GetComponent<Image>(); img && img->Visible()) {
-        const Rect rect = img->FilledScreenRect();
-        if (rect.width > 0 && rect.height > 0) {
-            const TextureRegion& full = img->sprite.empty() ? textures_.White() : ImageTexture(img->sprite);
-            const float fill = img->DrawnFill();
-            batch_.AddRect(fill < 1 ? full.Sub(0, 0, fill, 1) : full, rect, img->DrawColor());
-        }
-    }
-    if (const Label* label = o.GetComponent<Label>(); label && label->Visible()) AddLabelText(*label);
-    const Transform& t = o.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        const SceneObject& child = t.Child(i)->Owner();
-        if (child.ActiveSelf()) DrawCanvasTree(child, false);
-    }
-}
-
-void GlRenderer::AddLabelText(const Label& label) {
-    UiRect::Frame frame;
-    if (!font_ || !UiRect::FrameOf(label.Owner(), frame)) return;
-    const float group = label.GroupAlphaFactor();
-    segments_.clear();
-    for (const TextRun& run : label.Runs()) segments_.push_back({run.text, run.color.WithAlpha(run.color.a * group)});
-    TextBlock block;
-    block.box = frame.ToScreen();
-    block.fontSize = label.fontSize * std::abs(frame.scale.y);
-    block.alignment = label.alignment;
-    AddScreenText(block);
-}
-
-void GlRenderer::AddScreenText(const TextBlock& block) {
-    AddGlyphs(block, [](float x, float y) { return Vec3{x, y, 0}; });
 }
 
 }  // namespace eng

@@ -10,18 +10,6 @@
 
 namespace eng {
 
-TextureRegion TextureRegion::Sub(float x0, float y0, float x1, float y1) const {
-    TextureRegion r = *this;
-    Vec2 a = Uv({x0, y0}), b = Uv({x1, y1});
-    r.u0 = a.x;
-    r.v0 = a.y;
-    r.u1 = b.x;
-    r.v1 = b.y;
-    r.width = static_cast<int>(width * (x1 - x0) + 0.5f);
-    r.height = static_cast<int>(height * (y1 - y0) + 0.5f);
-    return r;
-}
-
 namespace {
 
 // The image with `pad` pixels of its own edge around it, premultiplied, bottom row first.

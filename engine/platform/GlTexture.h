@@ -6,23 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/draw/TextureRegion.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
 
 struct PixelImage;
-
-// A rectangle of a texture: the GL texture and its corners in 0..1 texture coordinates.
-struct TextureRegion {
-    uint32_t texture = 0;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    int width = 0, height = 0;  // pixels of the image it holds
-
-    // A point of the image (0..1 across it, from its bottom-left corner) in texture coordinates.
-    Vec2 Uv(Vec2 t) const { return {u0 + (u1 - u0) * t.x, v0 + (v1 - v0) * t.y}; }
-    // The sub-rectangle (0..1 across the image) as a region of its own.
-    TextureRegion Sub(float x0, float y0, float x1, float y1) const;
-};
 
 struct TextureAtlasDef {
     int pageSize = 2048;  // pixels a side; lowered to what the GPU allows

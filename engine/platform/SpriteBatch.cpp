@@ -14,8 +14,7 @@ namespace eng {
 
 namespace {
 
-// Quads one draw call can reach with 16-bit indices; a longer run is drawn in chunks.
-constexpr uint32_t kQuadsPerChunk = 16384;
+constexpr uint32_t kQuadsPerChunk = DrawList::kQuadsPerDraw;
 
 constexpr unsigned kPosition = 0, kTexCoord = 1, kColor = 2;
 
@@ -45,8 +44,6 @@ void main() {
 }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 bool SpriteBatch::Create() {
@@ -73,11 +70,6 @@ bool SpriteBatch::Create() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
-
-    quads_.reserve(1024);
-    items_.reserve(256);
-    stream_.reserve(4096);
-    runs_.reserve(64);
     return true;
 }
 
@@ -89,111 +81,45 @@ void SpriteBatch::Destroy() {
     shader_.Destroy();
 }
 
-void SpriteBatch::Begin(const float (&viewProjection)[16], bool sorted) {
-    assert(!inPass_ && "SpriteBatch::Begin inside a pass");
-    std::memcpy(viewProjection_, viewProjection, sizeof viewProjection_);
-    sorted_ = sorted;
-    inPass_ = true;
-    quads_.clear();
-    items_.clear();
-}
-
-void SpriteBatch::BeginItem(int layer, int order, float depth) {
-    assert(inPass_ && "SpriteBatch::BeginItem outside a pass");
-    const uint32_t first = static_cast<uint32_t>(quads_.size());
-    // An item that got no quad is reused rather than left empty in the sort.
-    if (!items_.empty() && items_.back().count == 0) items_.pop_back();
-    items_.push_back({layer, order, depth, static_cast<uint32_t>(items_.size()), first, 0});
-}
-
-void SpriteBatch::AddQuad(uint32_t texture, const Vec3 (&c)[4], float u0, float v0, float u1, float v1, Color color,
-                          bool additive) {
-    assert(inPass_ && "SpriteBatch::AddQuad outside a pass");
-    if (items_.empty()) BeginItem(0, 0, 0);
-    const float a = std::clamp(color.a, 0.0f, 1.0f);
-    const uint8_t r = Byte(color.r * a), g = Byte(color.g * a), b = Byte(color.b * a), alpha = additive ? 0 : Byte(a);
-    Quad& q = quads_.emplace_back();
-    q.texture = texture;
-    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    for (int i = 0; i < 4; ++i) q.v[i] = {c[i].x, c[i].y, c[i].z, uv[i][0], uv[i][1], r, g, b, alpha};
-    ++items_.back().count;
-}
-
-void SpriteBatch::AddRect(const TextureRegion& t, const Rect& rect, Color color) {
-    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-    const Vec3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-    AddQuad(t.texture, corners, t.u0, t.v0, t.u1, t.v1, color);
-}
-
-void SpriteBatch::End() {
-    assert(inPass_ && "SpriteBatch::End without Begin");
-    inPass_ = false;
-    if (quads_.empty()) return;
-    if (sorted_)
-        // The sequence number breaks every tie, so an unstable sort (which allocates nothing)
-        // keeps the submission order of equals.
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.order != b.order) return a.order < b.order;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.seq < b.seq;
-        });
-
-    stream_.clear();
-    runs_.clear();
-    for (const Item& it : items_)
-        for (uint32_t i = it.first; i < it.first + it.count; ++i) {
-            const Quad& q = quads_[i];
-            const uint32_t at = static_cast<uint32_t>(stream_.size() / 4);
-            if (runs_.empty() || runs_.back().texture != q.texture) runs_.push_back({q.texture, at, 0});
-            ++runs_.back().count;
-            stream_.insert(stream_.end(), q.v, q.v + 4);
-        }
-
-    const size_t bytes = stream_.size() * sizeof(BatchVertex);
+void SpriteBatch::Draw(const DrawList& pass) {
+    if (pass.Empty()) return;
+    const std::vector<DrawVertex>& stream = pass.Vertices();
+    const size_t bytes = stream.size() * sizeof(DrawVertex);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (bytes > vertexBufferBytes_) vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
     // A fresh store every pass: the GPU may still be drawing the previous pass from the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 
     shader_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, pass.ViewProjection());
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
     boundBase_ = UINT32_MAX;
-    for (const Run& r : runs_) DrawRun(r.texture, r.first, r.count);
-    stats_.quads += static_cast<int>(quads_.size());
+    uint32_t bound = UINT32_MAX;
+    pass.ForEachDrawCall([&](uint32_t texture, uint32_t chunk, uint32_t first, uint32_t count) {
+        if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+        BindVertices(chunk);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(first) * 6 * sizeof(uint16_t)));
+        ++stats_.drawCalls;
+    });
+    stats_.quads += pass.QuadCount();
     ++stats_.passes;
 }
 
 void SpriteBatch::BindVertices(uint32_t baseQuad) {
     if (baseQuad == boundBase_) return;
     boundBase_ = baseQuad;
-    const size_t base = static_cast<size_t>(baseQuad) * 4 * sizeof(BatchVertex);
+    const size_t base = static_cast<size_t>(baseQuad) * 4 * sizeof(DrawVertex);
     auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), at(offsetof(BatchVertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), at(offsetof(BatchVertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), at(offsetof(BatchVertex, r)));
-}
-
-void SpriteBatch::DrawRun(uint32_t texture, uint32_t first, uint32_t count) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    while (count > 0) {
-        const uint32_t chunk = first / kQuadsPerChunk * kQuadsPerChunk;
-        const uint32_t local = first - chunk;
-        const uint32_t n = std::min(count, kQuadsPerChunk - local);
-        BindVertices(chunk);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(local) * 6 * sizeof(uint16_t)));
-        ++stats_.drawCalls;
-        first += n;
-        count -= n;
-    }
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), at(offsetof(DrawVertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), at(offsetof(DrawVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), at(offsetof(DrawVertex, r)));
 }
 
 }  // namespace eng

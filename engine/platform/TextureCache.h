@@ -7,12 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw/FrameDraw.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/platform/ImageFile.h"
 
 namespace eng {
 
-class TextureCache {
+class TextureCache final : public DrawTextures {
 public:
     struct NamedImage {
         std::string name;
@@ -30,13 +31,13 @@ public:
 
     // The texture of that name, loaded from the resource roots on first use; the white patch
     // when there is no such file. The reference stays valid until Destroy.
-    const TextureRegion& Get(const std::string& name);
+    const TextureRegion& Get(const std::string& name) override;
     // The region of a name already loaded, or null.
     const TextureRegion* Find(const std::string& name) const;
 
     // Built-ins: a white patch (flat quads) and a soft round dot (particles).
-    const TextureRegion& White() const { return white_; }
-    const TextureRegion& Dot() const { return dot_; }
+    const TextureRegion& White() const override { return white_; }
+    const TextureRegion& Dot() const override { return dot_; }
 
     const TextureAtlas& Atlas() const { return atlas_; }
 

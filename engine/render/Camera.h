@@ -3,7 +3,7 @@
 // default. Screen positions are pixels with the origin at the bottom-left corner of the screen.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace eng {
 
@@ -12,7 +12,7 @@ class FieldList;
 
 class Camera : public Behaviour<Camera> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<Camera>& f);
     static constexpr const char* kMainName = "Main Camera";
 

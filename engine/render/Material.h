@@ -6,6 +6,8 @@
 
 #include "engine/math/Color.h"
 
+#include "engine/core/ContentLibrary.h"
+
 namespace eng {
 
 class Material {
@@ -20,6 +22,13 @@ public:
     std::string name;
     std::string shader;  // shader name; "sprite" is the unlit sprite shader, "sprite-lit" receives shadows
     Color color;         // multiplied with the renderer's own colour
+};
+
+// Found by name for a scene file's content reference.
+template <>
+struct ContentTraits<Material> {
+    static constexpr ContentKind kind = ContentKind::Material;
+    static const std::string& NameOf(const Material& c) { return c.name; }
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

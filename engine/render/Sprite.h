@@ -7,6 +7,8 @@
 
 #include "engine/math/Color.h"
 
+#include "engine/core/ContentLibrary.h"
+
 namespace eng {
 
 struct SpriteDef {
@@ -43,6 +45,13 @@ public:
 
 private:
     SpriteDef def_;
+};
+
+// Found by name for a scene file's content reference.
+template <>
+struct ContentTraits<Sprite> {
+    static constexpr ContentKind kind = ContentKind::Sprite;
+    static const std::string& NameOf(const Sprite& c) { return c.Name(); }
 };
 
 }  // namespace eng

@@ -14,7 +14,7 @@ class FieldList;
 
 class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<SpriteRenderer>& f);
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::White();  // tint; fades change its alpha

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/WorldBox.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/WorldBox.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

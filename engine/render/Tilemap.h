@@ -25,7 +25,7 @@ struct Tile {
 
 class Tilemap : public Behaviour<Tilemap> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<Tilemap>& f);
     enum class Orientation { XY, XZ };
 

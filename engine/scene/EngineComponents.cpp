@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"

@@ -247,27 +247,33 @@ private:
         }
     }
 
-    // The value's shape against the field's kind; references and content are checked when built.
-    void CheckFields(const ComponentEntry& c) {
+    // Calls `f(info, value, place)` for each entry of the component's "fields"; an entry that
+    // names no field of its type is refused.
+    template <class F>
+    void ForEachField(const ComponentEntry& c, F&& f) {
         const auto fields = c.json->find("fields");
         if (fields == c.json->end()) return;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             Place at = c.at;
             at.field = "field " + it.key();
             at.pointer += "/fields/" + it.key();
-            const FieldInfo* f = c.type->FindField(it.key());
-            if (!f) Throw(file_, at, "unknown field (a newer file, or a typo)");
-            if (f->kind == FieldKind::List) {
-                if (!it.value().is_array()) Throw(file_, at, std::string("expected ") + ToString(FieldKind::List));
-                for (size_t i = 0; i < it.value().size(); ++i) {
-                    Place elementAt = at;
-                    elementAt.pointer += "/" + std::to_string(i);
-                    CheckShape(*f, f->elementKind, it.value()[i], elementAt);
-                }
-            } else {
-                CheckShape(*f, f->kind, it.value(), at);
-            }
+            const FieldInfo* info = c.type->FindField(it.key());
+            if (!info) Throw(file_, at, "unknown field (a newer file, or a typo)");
+            f(*info, it.value(), at);
         }
+    }
+
+    // The value's shape against the field's kind; references and content are checked when built.
+    void CheckFields(const ComponentEntry& c) {
+        ForEachField(c, [this](const FieldInfo& f, const Json& value, const Place& at) {
+            if (f.kind != FieldKind::List) return CheckShape(f, f.kind, value, at);
+            if (!value.is_array()) Throw(file_, at, std::string("expected ") + ToString(FieldKind::List));
+            for (size_t i = 0; i < value.size(); ++i) {
+                Place elementAt = at;
+                elementAt.pointer += "/" + std::to_string(i);
+                CheckShape(f, f.elementKind, value[i], elementAt);
+            }
+        });
     }
 
     void CheckShape(const FieldInfo& f, FieldKind kind, const Json& v, const Place& at) {
@@ -347,24 +353,22 @@ private:
     }
 
     void SetFields(ComponentEntry& c) {
-        const auto fields = c.json->find("fields");
-        if (fields == c.json->end()) return;
-        for (auto it = fields->begin(); it != fields->end(); ++it) {
-            Place at = c.at;
-            at.field = "field " + it.key();
-            at.pointer += "/fields/" + it.key();
-            const FieldInfo& f = *c.type->FindField(it.key());
+        ForEachField(c, [this, &c](const FieldInfo& f, const Json& json, const Place& at) {
             FieldValue value;
             if (f.kind == FieldKind::List) {
                 FieldValue::List list;
-                for (const Json& e : it.value()) list.push_back(ToValue(f, f.elementKind, e, at));
+                for (size_t i = 0; i < json.size(); ++i) {
+                    Place elementAt = at;
+                    elementAt.pointer += "/" + std::to_string(i);
+                    list.push_back(ToValue(f, f.elementKind, json[i], elementAt));
+                }
                 value = FieldValue(std::move(list));
             } else {
-                value = ToValue(f, f.kind, it.value(), at);
+                value = ToValue(f, f.kind, json, at);
             }
             std::string why;
             if (!f.set(*c.made, value, &why)) Throw(file_, at, why);
-        }
+        });
     }
 
     FieldValue ToValue(const FieldInfo& f, FieldKind kind, const Json& v, const Place& at) {

@@ -1,10 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SafeText.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiPointer.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 
@@ -26,6 +28,17 @@ void Button::Wake() {
 void Button::DeclareFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::interactable);
     f.Add("raycastTarget", &Button::raycastTarget);
+}
+
+std::optional<std::string> Button::ClickObject(std::string_view objectName) {
+    Scene* scene = Scene::Current();
+    SceneObject* object = scene ? scene->FindObject(objectName) : nullptr;
+    if (!object) return "no scene object named " + Quoted(objectName) + " to click";
+    Button* button = object->GetComponent<Button>();
+    if (!button) return Quoted(objectName) + " has no button to click";
+    if (!button->Click())
+        return "the button on " + Quoted(objectName) + " takes no clicks now (inactive or not interactable)";
+    return std::nullopt;
 }
 
 }  // namespace eng

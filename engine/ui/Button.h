@@ -4,6 +4,10 @@
 // the headless script. Only an active, enabled, interactable button takes clicks; when
 // several overlap, the topmost one (drawn last) takes it, and anything else the pointer test sees
 // on top of it blocks it. See UiPointer.
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/ui/UiEvent.h"
 
@@ -14,7 +18,7 @@ class FieldList;
 
 class Button : public Behaviour<Button> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<Button>& f);
     UiEvent onClick;
     bool interactable = true;
@@ -23,6 +27,9 @@ public:
 
     // Runs onClick when the button can take a click now; returns whether it ran.
     bool Click();
+    // Clicks the button on the current scene's object of that name (an input script's click);
+    // returns why it could not, or nothing when it clicked.
+    static std::optional<std::string> ClickObject(std::string_view objectName);
     // Active in the hierarchy, enabled, `interactable`, and no group above says otherwise.
     bool IsInteractable() const;
 

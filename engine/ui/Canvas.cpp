@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@ class FieldList;
 
 class Canvas : public Behaviour<Canvas> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<Canvas>& f);
     Vec2 referenceResolution{1920, 1080};
     // 0 scales by the width ratio, 1 by the height ratio, values between blend the two

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

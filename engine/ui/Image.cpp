@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiRect.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

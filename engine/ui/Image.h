@@ -13,7 +13,7 @@ class FieldList;
 
 class Image : public Behaviour<Image> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<Image>& f);
     Color color = Color::White();
     // The sprite to draw, by name (empty: a plain rectangle of `color`).

@@ -56,10 +56,9 @@ void Walk(SceneObject& o, const UiRect::Frame& parent, bool isRoot, Vec2 at, Sce
 
 }  // namespace
 
-UiPointer::UiPointer(Engine& engine) : engine_(engine) {
+UiPointer::UiPointer(Engine& engine) : engine_(engine), polled_(engine.Get<Input>().polled.Connect([this] { AfterPoll(); })) {
     presses_.reserve(4);
     canvases_.reserve(8);
-    engine.Get<Input>().AddAfterPoll([this] { AfterPoll(); });
 }
 
 bool UiPointer::IsPointerOverUi(int pointerId) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
@@ -51,6 +52,7 @@ private:
     SceneObject* Hit(Vec2 at);
 
     Engine& engine_;
+    Connection polled_;
     std::vector<Press> presses_;
     std::vector<Canvas*> canvases_;  // reused by every hit test
 };

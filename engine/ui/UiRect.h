@@ -22,7 +22,7 @@ class Canvas;
 
 class UiRect : public Behaviour<UiRect> {
 public:
-    // The scene settings (see engine/scene/DeclareFields.h).
+    // The scene settings (see engine/core/DeclareFields.h).
     static void DeclareFields(FieldList<UiRect>& f);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 

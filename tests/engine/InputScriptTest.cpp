@@ -178,7 +178,7 @@ EdgeLog& PlayScript(HeadlessRunner& runner, const char* text) {
     std::string error;
     std::optional<InputScript> script = InputScript::Parse(text, &error);
     EXPECT_TRUE(script) << error;
-    runner.GetEngine().Get<Input>().SetSource(std::make_unique<ScriptInputSource>(std::move(*script)));
+    runner.GetEngine().Get<Input>().SetSource(std::make_unique<ScriptInputSource>(std::move(*script), Button::ClickObject));
     return runner.GetScene().CreateObject("log").AddComponent<EdgeLog>();
 }
 

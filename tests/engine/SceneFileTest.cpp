@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/scene/AtomicFile.h"
-#include "engine/scene/DeclareFields.h"
+#include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Label.h"

@@ -6,7 +6,7 @@
 TEST(CommandLineTest, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--dt", "0.02", "--seed", "7", "--duration", "30", "--matches", "20",
                                "--script", "s.txt", "--autoplay", "--skill", "0.5", "--trace", "-",
-                               "--screenshot", "a.png", "--at", "2.5", "--commentary"});
+                               "--screenshot", "a.png", "--at", "2.5", "--commentary", "--scene", "My.scene.json"});
     ASSERT_TRUE(r.ok()) << r.error;
     const DuelOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotPath, "a.png");
     EXPECT_FLOAT_EQ(*o.screenshotAt, 2.5f);
     EXPECT_TRUE(o.commentary);
+    EXPECT_EQ(o.scenePath, "My.scene.json");
 }
 
 TEST(CommandLineTest, ReadsTheListeningOptions) {
@@ -64,6 +65,8 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--skill", "1.5"}, "--skill"},
         {{"--skill"}, "--skill"},
         {{"--script"}, "--script"},
+        {{"--scene"}, "--scene"},
+        {{"--scene", ""}, "--scene"},
         {{"--trace", ""}, "--trace"},
         {{"--screenshot", "x.png"}, "--at"},
         {{"--at", "1"}, "--screenshot"},

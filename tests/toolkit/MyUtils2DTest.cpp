@@ -20,7 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 using eng::Quat;
 using eng::Vec2;

@@ -1,4 +1,4 @@
-#include "engine/platform/TextLayout.h"
+#include "engine/draw/TextLayout.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/scene/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace eng {
 
@@ -57,7 +57,10 @@ public:
             if (!FieldCodec<M>::Set(value, v, f, why)) return false;
             if constexpr (std::is_same_v<R, bool>) {
                 if (!(static_cast<T&>(self).*setter)(std::move(value)))
-                    return field_detail::Fail(why, "the value cannot be used");
+                    return field_detail::Fail(why, f.kind == FieldKind::Content && v.template Is<std::string>()
+                                                       ? std::string("no ") + ToString(f.content) + " named \"" +
+                                                             v.template As<std::string>() + "\""
+                                                       : std::string("the value cannot be used"));
             } else {
                 (static_cast<T&>(self).*setter)(std::move(value));
             }

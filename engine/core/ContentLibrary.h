@@ -9,30 +9,13 @@
 #include <unordered_map>
 
 #include "engine/core/FieldValue.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
 
 namespace eng {
 
-// Which content kind a C++ type is, and the name it is found by.
+// Which content kind a C++ type is, and the name it is found by: each kind of content says it
+// beside itself (Sprite.h, AudioClip.h, Material.h).
 template <class T>
 struct ContentTraits;
-template <>
-struct ContentTraits<Sprite> {
-    static constexpr ContentKind kind = ContentKind::Sprite;
-    static const std::string& NameOf(const Sprite& s) { return s.Name(); }
-};
-template <>
-struct ContentTraits<AudioClip> {
-    static constexpr ContentKind kind = ContentKind::AudioClip;
-    static const std::string& NameOf(const AudioClip& c) { return c.Name(); }
-};
-template <>
-struct ContentTraits<Material> {
-    static constexpr ContentKind kind = ContentKind::Material;
-    static const std::string& NameOf(const Material& m) { return m.name; }
-};
 
 template <class T>
 class ContentLibrary {

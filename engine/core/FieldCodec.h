@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/ContentLibrary.h"
+#include "engine/core/ContentLibrary.h"
 
 namespace eng {
 

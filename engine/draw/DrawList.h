@@ -1,0 +1,94 @@
+#pragma once
+// The quads of one drawing pass, in the order they will be drawn, with no GPU: quads come in
+// items (a sprite, a tile map, a particle effect, a label); a sorted pass orders the items by
+// sorting layer, order in layer, then depth (farther first), and keeps the submission order
+// between equals. End() lays the quads out as one vertex stream and cuts it into runs of quads
+// that share a texture: one draw call each (a run longer than kQuadsPerDraw takes several).
+// Buffers are kept from frame to frame, so steady drawing allocates nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/draw/TextureRegion.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+struct DrawVertex {
+    float x, y, z;  // world units, or pixels in a screen pass
+    float u, v;
+    uint8_t r, g, b, a;  // premultiplied by alpha; alpha 0 adds light instead of covering
+};
+
+class DrawList {
+public:
+    DrawList();
+
+    // Quads one draw call can reach with 16-bit indices.
+    static constexpr uint32_t kQuadsPerDraw = 16384;
+
+    // Quads that share a texture, drawn in one call (or more past kQuadsPerDraw).
+    struct Run {
+        uint32_t texture, first, count;  // first quad of the stream, number of quads
+    };
+
+    // Starts a pass seen through `viewProjection` (column-major 4x4). `sorted`: order the
+    // items by their keys; otherwise they draw in the order they came.
+    void Begin(const float (&viewProjection)[16], bool sorted);
+    // Starts an item: the quads added until the next BeginItem share its key.
+    void BeginItem(int layer, int order, float depth);
+    // A quad: corners bottom-left, bottom-right, top-right, top-left of the texture rectangle
+    // (u0, v0)-(u1, v1) of `texture`. `additive` makes it add light.
+    void AddQuad(uint32_t texture, const Vec3 (&corners)[4], float u0, float v0, float u1, float v1, Color color,
+                 bool additive = false);
+    // An upright rectangle in the x-y plane (screen passes).
+    void AddRect(const TextureRegion& region, const Rect& rect, Color color);
+    // Sorts the items and lays out the stream and its runs.
+    void End();
+    // Empties the list outside a pass (a pass with nothing to draw this frame).
+    void Clear();
+
+    bool Empty() const { return stream_.empty(); }
+    const float (&ViewProjection() const)[16] { return viewProjection_; }
+    // Four vertices a quad, in drawing order.
+    const std::vector<DrawVertex>& Vertices() const { return stream_; }
+    const std::vector<Run>& Runs() const { return runs_; }
+    int QuadCount() const { return static_cast<int>(stream_.size() / 4); }
+    // Draw calls the pass takes: one a run, a run cut where a kQuadsPerDraw chunk ends.
+    int DrawCallCount() const;
+    // Calls `draw(texture, chunk, firstInChunk, count)` for every draw call: `chunk` is the
+    // first quad of the kQuadsPerDraw chunk the call's quads lie in.
+    template <class F>
+    void ForEachDrawCall(F&& draw) const {
+        for (const Run& r : runs_)
+            for (uint32_t first = r.first, count = r.count; count > 0;) {
+                const uint32_t chunk = first / kQuadsPerDraw * kQuadsPerDraw;
+                const uint32_t local = first - chunk;
+                const uint32_t n = count < kQuadsPerDraw - local ? count : kQuadsPerDraw - local;
+                draw(r.texture, chunk, local, n);
+                first += n;
+                count -= n;
+            }
+    }
+
+private:
+    struct Quad {
+        uint32_t texture;
+        DrawVertex v[4];
+    };
+    struct Item {
+        int layer, order;
+        float depth;
+        uint32_t seq, first, count;
+    };
+
+    float viewProjection_[16] = {};
+    bool sorted_ = false;
+    bool inPass_ = false;
+    std::vector<Quad> quads_;
+    std::vector<Item> items_;
+    std::vector<DrawVertex> stream_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// A rectangle of a texture: the texture's id and the rectangle's corners in 0..1 texture
+// coordinates. The ids are the renderer's (GL texture names); the draw list only compares them.
+#include <cstdint>
+
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+struct TextureRegion {
+    uint32_t texture = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int width = 0, height = 0;  // pixels of the image it holds
+
+    // A point of the image (0..1 across it, from its bottom-left corner) in texture coordinates.
+    Vec2 Uv(Vec2 t) const { return {u0 + (u1 - u0) * t.x, v0 + (v1 - v0) * t.y}; }
+    // The sub-rectangle (0..1 across the image) as a region of its own.
+    TextureRegion Sub(float x0, float y0, float x1, float y1) const {
+        TextureRegion r = *this;
+        const Vec2 a = Uv({x0, y0}), b = Uv({x1, y1});
+        r.u0 = a.x;
+        r.v0 = a.y;
+        r.u1 = b.x;
+        r.v1 = b.y;
+        r.width = static_cast<int>(width * (x1 - x0) + 0.5f);
+        r.height = static_cast<int>(height * (y1 - y0) + 0.5f);
+        return r;
+    }
+};
+
+}  // namespace eng
