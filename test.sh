@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Install what is missing, build, run every test.  ./test.sh [--sanitize]
-# The plain run also builds the web page (build-web/) and tests it in chromium.
+# Install what is missing, build, run every test.  ./test.sh [--sanitize | --fuzz [SECONDS]]
+#   (none)            build/, every test, then the web page (build-web/) played in chromium
+#   --sanitize        the same under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
+#   --fuzz [SECONDS]  build the fuzz targets with clang and libFuzzer (build-fuzz/) and fuzz each
+#                     one for SECONDS seconds (default 10), one target after the other
 set -euo pipefail
 DUEL_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$DUEL_ROOT/scripts/common.sh"
@@ -11,8 +14,17 @@ opts=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   opts=(-DDUEL_SANITIZE=ON -DDUEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+elif [ "${1:-}" = "--fuzz" ]; then
+  seconds=${2:-10}
+  if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+    echo "test.sh: --fuzz SECONDS: '$seconds' is not a whole number of seconds of at least 1" >&2
+    exit 2
+  fi
+  source "$DUEL_ROOT/scripts/fuzz.sh"
+  duel_fuzz "$seconds"
+  exit $?
 elif [ -n "${1:-}" ]; then
-  echo "test.sh: unknown argument '$1' (use --sanitize or nothing)" >&2
+  echo "test.sh: unknown argument '$1' (use --sanitize, --fuzz [SECONDS] or nothing)" >&2
   exit 2
 fi
 

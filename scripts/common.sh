@@ -11,7 +11,7 @@ DUEL_PACKAGES=(
   fonts-wqy-microhei xvfb xauth
 )
 
-# duel_missing_packages [more packages...]: those of DUEL_PACKAGES and the others not installed.
+# duel_missing_packages [extra packages...]: those of DUEL_PACKAGES and the extras not installed.
 duel_missing_packages() {
   local missing=()
   for p in "${DUEL_PACKAGES[@]}" "$@"; do
@@ -20,7 +20,7 @@ duel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# duel_install_packages [more packages...]
+# duel_install_packages [extra packages...]
 duel_install_packages() {
   local missing
   missing=$(duel_missing_packages "$@")

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/LeakCheck.h"
 #include "engine/render/Camera.h"
 
 namespace eng {
@@ -112,6 +113,7 @@ Window::~Window() { Close(); }
 
 void Window::Close() {
     if (!handle_) return;
+    KeepSharedLibrariesLoaded();  // the GL driver, before closing unloads it
     glfwDestroyWindow(handle_);
     handle_ = nullptr;
     glfwTerminate();

@@ -157,7 +157,8 @@ std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::s
     try {
         return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
+        // The parser quotes the bytes it stopped at, which may be anything the file held.
+        Log::Error(std::string(what) + ": " + OneLine(e.what(), 300));
         return std::nullopt;
     }
 }

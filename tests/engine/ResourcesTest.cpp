@@ -1,6 +1,7 @@
 // Resource roots, clip folders and JSON records, on data written to a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 #include "engine/resources/Resources.h"
 
 using namespace eng;
@@ -141,6 +143,23 @@ TEST_F(TempRoots, EachMalformedFileIsLoggedOnceWithItsPathAndSkipped) {
                 e.text.find(bad[i].reason) != std::string::npos)
                 hasReason = true;
         EXPECT_TRUE(hasReason);
+    }
+}
+
+// The parser's reason quotes the bytes where it stopped: broken UTF-8 and control bytes there
+// reach the log escaped, on one line.
+TEST(ResourcesJson, AParseErrorQuotesTheFileEscapedOnOneLine) {
+    for (const char* text : {"{\"na\xffme\": 1", "{\"a\": 2.\x1b[2J}", "[1, \x80\x80\x80]"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        EXPECT_FALSE(Resources::ParseJson(text, "clip.json"));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        const std::string& line = log.Entries()[0].text;
+        EXPECT_NE(line.find("clip.json: "), std::string::npos) << line;
+        EXPECT_TRUE(IsValidUtf8(line)) << line;
+        EXPECT_EQ(std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  line.end())
+            << line;
     }
 }
 

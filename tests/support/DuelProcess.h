@@ -76,10 +76,11 @@ protected:
     // Under a fresh virtual display of 1280 x 720 (xvfb-run). Parallel runs may race for a
     // display number, so a display that failed to start is tried once more.
     RunResult RunUnderXvfb(const std::string& args, int timeoutSeconds = 120) const {
-        // The system's GL driver keeps some allocations until the process ends; under the leak
-        // checker of a sanitizer build those are not ours to report.
+        // The system's GL driver keeps some allocations until the process ends: the leak checker
+        // of a sanitizer build is told to pass over its libraries, and over nothing of ours.
         const std::string xvfb =
-            "env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24'";
+            "env LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:suppressions=" DUEL_SOURCE_DIR
+            "/tests/support/lsan_gl_driver.supp\" xvfb-run -a -s '-screen 0 1280x720x24'";
         RunResult r = RunDuel(xvfb, args, timeoutSeconds);
         if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = RunDuel(xvfb, args, timeoutSeconds);
         return r;
