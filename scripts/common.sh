@@ -5,7 +5,7 @@
 DUEL_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libssl-dev libstb-dev
+  nlohmann-json3-dev libssl-dev libstb-dev zlib1g-dev vorbis-tools
   libglfw3-dev libgles-dev libegl-dev libopenal-dev
   libimgui-dev
   fonts-wqy-microhei xvfb xauth

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
 #include "engine/core/DeclareFields.h"
@@ -28,7 +29,7 @@ std::string_view FpsText(float rate, char (&buf)[64]) {
         std::memcpy(out, "NaN", 3);
         return {buf, prefix.size() + 3};
     }
-    auto res = std::to_chars(out, end, std::round(rate), std::chars_format::fixed, 0);
+    auto res = eng::FixedText(out, end, std::round(rate), 0);
     return {buf, static_cast<size_t>(res.ptr - buf)};
 }
 

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/FloatText.h"
+
 class MyFormat {
 public:
     MyFormat() = delete;
@@ -159,7 +161,7 @@ private:
     template <class F>
     static std::string Fixed(F value, int decimals) {
         char buf[512];
-        auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        auto res = eng::FixedText(buf, buf + sizeof buf, value, decimals);
         if (res.ec != std::errc()) return std::string(value < 0 ? "-" : "") + "Infinity";
         return std::string(buf, res.ptr);
     }
@@ -171,13 +173,13 @@ private:
         if (value == std::numeric_limits<F>::infinity()) return "Infinity";
         if (value == -std::numeric_limits<F>::infinity()) return "-Infinity";
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        auto res = eng::ScientificText(buf, buf + sizeof buf, value);
         std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
         size_t e = sci.find('e');
         int exponent = 0;
         std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
         if (exponent > -5 && exponent < 15) {
-            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+            res = eng::FixedText(buf, buf + sizeof buf, value);
             return std::string(buf, res.ptr);
         }
         std::string out(sci.substr(0, e));

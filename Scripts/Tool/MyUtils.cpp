@@ -1,9 +1,6 @@
 #include "Scripts/Tool/MyUtils.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -12,6 +9,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "Scripts/Tool/Pbkdf2Sha1.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -212,13 +210,9 @@ std::string MyUtils::PBKDF2Hash(std::string_view text, std::string_view salt) {
     if (salt.size() < 8)
         throw std::invalid_argument("PBKDF2Hash: salt must be at least 8 bytes (got " + std::to_string(salt.size()) +
                                     ")");
-    if (text.size() > static_cast<size_t>(INT_MAX) || salt.size() > static_cast<size_t>(INT_MAX))
-        throw std::length_error("PBKDF2Hash: text or salt too long");
-    unsigned char out[kBytes];
-    const char* pass = text.data() ? text.data() : "";
-    if (PKCS5_PBKDF2_HMAC_SHA1(pass, static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                               static_cast<int>(salt.size()), kIterations, kBytes, out) != 1)
-        throw std::runtime_error("PBKDF2Hash: the key derivation failed");
+    uint8_t out[kBytes];
+    Pbkdf2Sha1::Derive({reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                       {reinterpret_cast<const uint8_t*>(salt.data()), salt.size()}, kIterations, out);
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(2 * kBytes);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
@@ -42,7 +43,7 @@ std::string_view NextWord(std::string_view& s) {
 std::string ParseLine(std::string_view rest, ScriptCommand& out) {
     std::string_view timeText = NextWord(rest);
     float time = 0;
-    auto [end, ec] = std::from_chars(timeText.data(), timeText.data() + timeText.size(), time);
+    auto [end, ec] = ParseFloat(timeText.data(), timeText.data() + timeText.size(), time);
     if (ec != std::errc() || end != timeText.data() + timeText.size() || !std::isfinite(time))
         return "time " + Quoted(timeText) + " is not a number of seconds";
     if (time < 0) return "time " + Quoted(timeText) + " is negative";

@@ -1,7 +1,9 @@
 #include "engine/platform/OpenAlDevice.h"
 
 #include <AL/al.h>
+#ifndef __EMSCRIPTEN__  // the browser's OpenAL (over Web Audio) has no OpenAL Soft extensions
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,9 @@ namespace {
 // ALSA configuration of one's own, or an OpenAL output chosen in the environment. Without any,
 // OpenAL would try each of its backends in turn, slowly, and print their failures.
 bool MayHaveSoundOutput() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's Web Audio
+#else
     namespace fs = std::filesystem;
     std::error_code ec;
     if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return true;
@@ -31,18 +36,21 @@ bool MayHaveSoundOutput() {
     if (const char* home = std::getenv("HOME"))
         if (fs::exists(fs::path(home) / ".asoundrc", ec)) return true;
     return false;
+#endif
 }
 
 OpenAlTiming ReadTiming(ALCdevice* device) {
     OpenAlTiming t;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &t.sampleRate);
     alcGetIntegerv(device, ALC_REFRESH, 1, &t.refreshHz);
+#ifndef __EMSCRIPTEN__
     if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
         auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
         ALCint64SOFT ns = -1;
         if (get) get(device, ALC_DEVICE_LATENCY_SOFT, 1, &ns);
         if (ns >= 0) t.latency = static_cast<double>(ns) * 1e-9;
     }
+#endif
     return t;
 }
 

@@ -67,7 +67,9 @@ GLFWwindow* Create(const WindowDef& def, int creationApi) {
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, creationApi);
     glfwWindowHint(GLFW_RESIZABLE, def.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_VISIBLE, def.visible ? GLFW_TRUE : GLFW_FALSE);
+#ifdef GLFW_SCALE_TO_MONITOR  // newer than the browser's GLFW port, which sizes the canvas itself
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     return glfwCreateWindow(def.width, def.height, def.title.c_str(), nullptr, nullptr);

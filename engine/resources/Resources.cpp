@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileBytes.h"
@@ -128,13 +129,20 @@ std::vector<fs::path> Resources::ListFiles(std::string_view folder, std::string_
 // --- clips ---
 
 std::vector<std::shared_ptr<AudioClip>> Resources::LoadAllClips(std::string_view folder) {
+    // WAV and Ogg Vorbis files together, in file-name order.
+    std::vector<fs::path> files = ListFiles(folder, ".wav");
+    std::vector<fs::path> oggs = ListFiles(folder, ".ogg");
+    files.insert(files.end(), oggs.begin(), oggs.end());
+    std::stable_sort(files.begin(), files.end(),
+                     [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     std::vector<std::shared_ptr<AudioClip>> out;
     auto& cache = TheStore().clips;
-    for (const fs::path& file : ListFiles(folder, ".wav")) {
+    for (const fs::path& file : files) {
         std::string key = file.generic_string();
         auto it = cache.find(key);
         if (it == cache.end()) {
-            std::shared_ptr<AudioClip> clip = LoadWav(key);
+            const bool ogg = Lower(file.extension().string()) == ".ogg";
+            std::shared_ptr<AudioClip> clip = ogg ? LoadOgg(key) : LoadWav(key);
             if (!clip) continue;  // the decoder said why
             it = cache.emplace(key, std::move(clip)).first;
         }

@@ -45,7 +45,7 @@ public:
     static std::vector<std::filesystem::path> ListFiles(std::string_view folder, std::string_view extension);
 
     // --- clips ---
-    // Every .wav in the folder, in file-name order; broken files are logged and skipped.
+    // Every .wav and .ogg in the folder, in file-name order; broken files are logged and skipped.
     static std::vector<std::shared_ptr<AudioClip>> LoadAllClips(std::string_view folder);
 
     // --- records ---

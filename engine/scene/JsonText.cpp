@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace eng {
 
 double JsonFloat(float f) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    auto end = ShortestText(buf, buf + sizeof buf, f).ptr;
     double d = 0;
-    std::from_chars(buf, end, d);
+    ParseFloat(buf, end, d);
     return d;
 }
 
@@ -27,8 +29,8 @@ void WriteNumber(std::string& out, double d) {
     char buf[32];
     // Shortest text for the float the number came from, or for the double itself.
     const float f = static_cast<float>(d);
-    auto end = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f).ptr
-                                            : std::to_chars(buf, buf + sizeof buf, d).ptr;
+    auto end = static_cast<double>(f) == d ? ShortestText(buf, buf + sizeof buf, f).ptr
+                                            : ShortestText(buf, buf + sizeof buf, d).ptr;
     out.append(buf, end);
 }
 

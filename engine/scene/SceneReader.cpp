@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -66,7 +67,7 @@ struct ObjectEntry {
 
 std::string Shortest(double d) {
     char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
+    return std::string(buf, ShortestText(buf, buf + sizeof buf, d).ptr);
 }
 
 bool IsNumberArray(const Json& v, size_t n) {

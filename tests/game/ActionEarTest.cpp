@@ -11,6 +11,7 @@
 
 #include "app/ActionEar.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/resources/Resources.h"
 
@@ -19,7 +20,11 @@ namespace {
 constexpr int kRate = 22050;
 const std::filesystem::path SoundDir = DUEL_BINARY_DIR "/Resources/Sound";
 
-std::shared_ptr<eng::AudioClip> Load(const std::string& name) { return eng::LoadWav(SoundDir / (name + ".wav")); }
+// As the game loads it: the music is Ogg Vorbis, the effects WAV.
+std::shared_ptr<eng::AudioClip> Load(const std::string& name) {
+    const auto ogg = SoundDir / (name + ".ogg");
+    return std::filesystem::exists(ogg) ? eng::LoadOgg(ogg) : eng::LoadWav(SoundDir / (name + ".wav"));
+}
 
 // The clip at pitch 1 in a 22050 Hz stream, as the mixer renders it.
 std::vector<float> AtStreamRate(const eng::AudioClip& clip) {

@@ -1,6 +1,7 @@
 // The generated sounds, measured. In the boss phase the player tells the monster's three
 // actions apart by ear, so their sounds must differ plainly in rhythm, register and timbre; the
-// music loops must play round without a click. These tests read the WAV files the build made.
+// music loops must play round without a click. These tests read the WAV masters the build made
+// (the game plays the music from their Ogg Vorbis encoding).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ using namespace eng;
 
 namespace {
 
-const std::filesystem::path SoundDir = DUEL_BINARY_DIR "/Resources/Sound";
+const std::filesystem::path SoundDir = DUEL_BINARY_DIR "/SoundMasters";
 
 const char* const Music[] = {"bgm_zhandou", "bgm_zhandou_1", "bgm_zhandou_2"};
 const char* const Effects[] = {"Start",           "Monster_Plus",     "Monster_Death",  "Hero_1_Arrow",

@@ -1,7 +1,7 @@
 #pragma once
 // Every texture texgen draws: its file name (without ".png"), its size in pixels and how it is
 // drawn. The sizes are those the game's sprite table gives (app/DuelSprites.cpp); the game
-// tests check that the two agree.
+// tests check that the two agree. The icons are the web page's, not the game's.
 #include <span>
 #include <string_view>
 
@@ -28,5 +28,7 @@ void DrawButton(Picture& pic);
 void DrawFog(Picture& pic);
 void DrawBackgroundTile(Picture& pic);
 void DrawGround(Picture& pic);
+// The web app's icon, drawn to the picture's (square) size (Icons.cpp).
+void DrawIcon(Picture& pic);
 
 }  // namespace texgen

@@ -1,0 +1,179 @@
+// The duel in a phone's browser: the same run driver as the desktop window, with the frame
+// loop handed to the browser (one frame per animation frame, nothing blocks the
+// page), the canvas fitted to the page, touches from the page's script, the OpenAL device on
+// Web Audio, and the page told when a match runs (wake lock) and when the hero is hit
+// (vibration). The page's script passes the command line from its address (?trace=1 sends
+// the trace to the console) and calls DuelPageVisible when the page is hidden or shown.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scripts/Core/Entity.h"
+#include "Scripts/Core/GameEvents.h"
+#include "Scripts/Core/Player.h"
+#include "app/CommandLine.h"
+#include "app/FrameSource.h"
+#include "app/RunDriver.h"
+#include "app/RunSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/OpenAlDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/web/BrowserPage.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+
+namespace {
+
+// A longer frame (a stall of the page) counts as this long, so the game does not jump.
+constexpr double kLongestFrame = 0.1;
+
+void TellPage(const char* what, int value) {
+    EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
+}
+
+// Frames of the browser's animation-frame callback: the canvas fitted to the page before each
+// one, its length from the page's clock. The browser shows the frame when the callback returns.
+class BrowserFrameSource final : public FrameSource {
+public:
+    explicit BrowserFrameSource(eng::Window& window, float firstStep) : window_(window), firstStep_(firstStep) {}
+    NextFrame Begin() override {
+        const double now = emscripten_get_now();
+        const double elapsed = lastMs_ > 0 ? (now - lastMs_) / 1000.0 : firstStep_;
+        lastMs_ = now;
+        eng::FitCanvasToPage(window_);
+        return {static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame))};
+    }
+    void Present() override {
+        // A page cannot close itself: Escape's quit means nothing here.
+        eng::Application::ResetQuit();
+        if (!told_) {
+            told_ = true;
+            TellPage("frame", 1);
+        }
+    }
+    // The next frame takes the first step again instead of the time the page was away.
+    void Restart() { lastMs_ = 0; }
+
+private:
+    eng::Window& window_;
+    float firstStep_;
+    double lastMs_ = 0;
+    bool told_ = false;
+};
+
+struct BrowserRun {
+    DuelOptions options;
+    RunFiles files;
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<RunDriver> driver;
+    std::unique_ptr<BrowserFrameSource> frames;
+    eng::Connection watching[2];  // the page told of the match and of hits to the hero
+    bool hidden = false;
+};
+
+BrowserRun* g_run = nullptr;
+
+void Frame() {
+    BrowserRun& run = *g_run;
+    if (run.driver->RunFrame(*run.frames)) return;
+    emscripten_cancel_main_loop();
+    run.driver->Finish(std::cerr);
+}
+
+void WatchTheMatch(BrowserRun& run) {
+    run.watching[0] =
+        GameEvents::stateChanged.Connect([](GameState s) { TellPage("playing", s == GameState::Playing ? 1 : 0); });
+    run.watching[1] = GameEvents::damaged.Connect([](const Entity& who, int, int) {
+        if (who.Owner().Name() == "Hero") TellPage("heroHit", 1);
+    });
+}
+
+int Start(const std::vector<std::string>& args) {
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::cerr << "duel: " << parsed.error << "\n";
+        return 2;
+    }
+    static BrowserRun run;
+    g_run = &run;
+    run.options = parsed.options;
+    if (int status = OpenRunFiles(run.options, std::cerr, run.files)) return status;
+    eng::WindowDef def;
+    def.title = "Duel";
+    run.window = eng::Window::Open(def);
+    if (!run.window) return 1;
+    eng::FitCanvasToPage(*run.window);
+
+    run.driver = std::make_unique<RunDriver>(run.options, run.files);
+    eng::Engine& engine = run.driver->GetEngine();
+    if (!engine.Get<eng::GlRenderer>().Ready()) {
+        std::cerr << "duel: the browser refused the renderer's shader\n";
+        return 1;
+    }
+    // Web Audio starts suspended until the player's first touch, click or key; the page's
+    // script resumes it then. Until then voices play into a silent context.
+    if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
+    engine.Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
+
+    const eng::Vec2 fb = run.window->FramebufferSize();
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
+    if (int started = run.driver->Start({"browser", detail, false}, std::cout, std::cerr)) return started;
+    WatchTheMatch(run);
+    run.frames = std::make_unique<BrowserFrameSource>(*run.window, run.options.dt);
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
+
+}  // namespace
+
+// Hidden (0) pauses the game where it stands; shown (1) goes on from there, without counting
+// the time away. The page's script suspends and resumes the sound itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageVisible(int visible) {
+    if (!g_run || g_run->hidden == !visible) return;
+    g_run->hidden = !visible;
+    if (visible) {
+        if (g_run->frames) g_run->frames->Restart();
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+}
+
+// The screen rectangle of the named scene object's interface element, as JSON in CSS pixels
+// from the canvas's top-left corner ({"x":..,"y":..,"w":..,"h":..}), or "null". A read-only
+// view for the page's tests; nothing the player sees depends on it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* DuelScreenRect(const char* name) {
+    static char json[128];
+    std::snprintf(json, sizeof json, "null");
+    if (!g_run || !g_run->driver || !name) return json;
+    eng::SceneObject* object = g_run->driver->GetEngine().GetScene().FindObject(name);
+    const eng::UiRect* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
+    if (!rect) return json;
+    const eng::Rect r = rect->ScreenRect();
+    const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const float screenHeight = eng::Camera::ScreenSize().y;
+    std::snprintf(json, sizeof json, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"active\":%s}", r.x / ratio,
+                  (screenHeight - r.y - r.height) / ratio, r.width / ratio, r.height / ratio,
+                  object->ActiveInHierarchy() ? "true" : "false");
+    return json;
+}
+
+int main(int argc, char** argv) {
+    const int status = Start(std::vector<std::string>(argv + 1, argv + argc));
+    if (status != 0) std::cerr << "duel: the game could not start (status " << status << ")\n";
+    return status;
+}
