@@ -12,6 +12,9 @@ namespace {
 // The shortest headless frame step: a step much shorter than this would make a run of a few
 // seconds take millions of frames, and one too short to move the clocks would never end.
 constexpr float kShortestStep = 0.0001f;
+// The longest run time: far beyond any real run (about 31 years), yet small enough that the
+// shortest step still moves the clocks, so a run with a duration always ends.
+constexpr float kLongestTime = 1e9f;
 
 // Whole text must be a number that is finite as a float (1e39 is not).
 bool ParseFloat(const std::string& s, float& out) {
@@ -43,7 +46,7 @@ std::string UsageText() {
            "  --headless            run without a window, null audio, fixed time step\n"
            "  --dt SECONDS          headless frame step, 0.0001 to 1 (default 1/60)\n"
            "  --seed N              seed the random generator\n"
-           "  --duration SECONDS    stop after this much time\n"
+           "  --duration SECONDS    stop after this much time (at most 1e9)\n"
            "  --matches K           stop after K matches ended\n"
            "  --script FILE         timed input: TIME press|release|tap KEY, TIME click OBJECT\n"
            "  --autoplay            an automatic player plays\n"
@@ -53,7 +56,7 @@ std::string UsageText() {
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
            "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
-           "  --at SECONDS          when to take the screenshot\n"
+           "  --at SECONDS          when to take the screenshot (at most 1e9)\n"
            "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n"
            "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
 }
@@ -99,7 +102,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--duration") {
             float d = 0;
             if (!value(v)) return fail("--duration needs a value in seconds");
-            if (!ParseFloat(v, d) || d <= 0) return fail("--duration: " + eng::Quoted(v) + " is not a positive number of seconds");
+            if (!ParseFloat(v, d) || d <= 0 || d > kLongestTime)
+                return fail("--duration: " + eng::Quoted(v) + " is not a positive number of seconds up to 1e9");
             o.duration = d;
         } else if (a == "--matches") {
             uint64_t k = 0;
@@ -129,7 +133,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--at") {
             float t = 0;
             if (!value(v)) return fail("--at needs a value in seconds");
-            if (!ParseFloat(v, t) || t < 0) return fail("--at: " + eng::Quoted(v) + " is not a time in seconds");
+            if (!ParseFloat(v, t) || t < 0 || t > kLongestTime)
+                return fail("--at: " + eng::Quoted(v) + " is not a time in seconds up to 1e9");
             o.screenshotAt = t;
         } else {
             return fail("unknown argument " + eng::Quoted(a) + " (see duel --help)");

@@ -57,6 +57,8 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--dt", "1.5"}, "--dt"},
         {{"--duration", "1e39"}, "--duration"},  // finite as a double, infinite as a float
         {{"--screenshot", "a.png", "--at", "1e39"}, "--at"},
+        {{"--duration", "2e19"}, "--duration"},  // the shortest step would no longer move the clock
+        {{"--screenshot", "a.png", "--at", "2e9"}, "--at"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "12x"}, "--seed"},
         {{"--duration", "-5"}, "--duration"},
