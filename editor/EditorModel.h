@@ -99,7 +99,7 @@ public:
     // --- hierarchy (each one edit that undo takes back) ---
     bool Rename(eng::SceneObject& object, std::string name);
     // A new empty object under `parent` (or at top level), selected.
-    eng::SceneObject* CreateEmpty(eng::SceneObject* parent, std::string name = "GameObject");
+    eng::SceneObject* CreateEmpty(eng::SceneObject* parent, std::string name = "New Object");
     // A clone of the object's tree right after it among its siblings; handles inside the tree
     // point at the copies. The copy is selected.
     eng::SceneObject* Duplicate(eng::SceneObject& object);
