@@ -1,12 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
-#include <algorithm>
-#include <bit>
 #include <cassert>
-#include <cstdio>
 #include <utility>
-
-#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -22,35 +17,24 @@ AudioClip::AudioClip(AudioClipDef def)
     if (channels_ > 0) frames_ = samples_.size() / static_cast<size_t>(channels_);
 }
 
-AudioClip::AudioClip(AudioClipDef def, AudioClipFile file) : AudioClip(AudioClipDef{std::move(def.name), def.sampleRate, def.channels, {}}) {
-    assert(file.bytes % (2 * static_cast<size_t>(channels_)) == 0 && "samples are not whole frames");
-    frames_ = file.bytes / 2 / static_cast<size_t>(channels_);
-    file_ = std::make_unique<AudioClipFile>(std::move(file));
+AudioClip::AudioClip(AudioClipDef def, size_t frames, std::unique_ptr<const AudioClipSource> source)
+    : AudioClip(AudioClipDef{std::move(def.name), def.sampleRate, def.channels, {}}) {
+    assert(source && "a clip without samples needs a source for them");
+    frames_ = frames;
+    source_ = std::move(source);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(AudioClipDef def) { return std::make_shared<AudioClip>(std::move(def)); }
 
-std::shared_ptr<AudioClip> AudioClip::Create(AudioClipDef def, AudioClipFile file) {
-    return std::make_shared<AudioClip>(std::move(def), std::move(file));
+std::shared_ptr<AudioClip> AudioClip::Create(AudioClipDef def, size_t frames,
+                                             std::unique_ptr<const AudioClipSource> source) {
+    return std::make_shared<AudioClip>(std::move(def), frames, std::move(source));
 }
 
 void AudioClip::ReadSamples() const {
-    const std::unique_ptr<AudioClipFile> file = std::move(file_);
-    samples_.resize(frames_ * static_cast<size_t>(channels_));
-    std::FILE* f = std::fopen(file->path.c_str(), "rb");
-    const bool read = f && std::fseek(f, static_cast<long>(file->offset), SEEK_SET) == 0 &&
-                      std::fread(samples_.data(), 1, file->bytes, f) == file->bytes;
-    if (f) std::fclose(f);
-    if (!read) {
-        Log::Error("Cannot load sound " + file->path.string() + ": the file cannot be read any more; it plays as silence");
-        std::fill(samples_.begin(), samples_.end(), int16_t{0});
-        return;
-    }
-    if constexpr (std::endian::native == std::endian::big)
-        for (int16_t& v : samples_) {
-            const auto u = static_cast<uint16_t>(v);
-            v = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
-        }
+    const std::unique_ptr<const AudioClipSource> source = std::move(source_);
+    samples_.assign(frames_ * static_cast<size_t>(channels_), int16_t{0});
+    source->Read(samples_);
 }
 
 int16_t AudioClip::Sample(size_t frame, int channel) const {

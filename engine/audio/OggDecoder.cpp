@@ -1,13 +1,17 @@
 #include "engine/audio/OggDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/audio/OggPages.h"
+#include "engine/audio/VorbisStream.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeText.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -18,12 +22,53 @@ namespace {
 
 std::shared_ptr<AudioClip> Fail(std::string_view source, std::string_view reason) {
     std::string line = "Cannot load sound ";
-    line.append(source);
+    line += OneLine(source, 400);
     line += ": ";
     line.append(reason);
     Log::Error(line);
     return {};
 }
+
+// Why a stream of this shape cannot be a clip, or empty.
+std::string CheckShape(int channels, int rate, uint64_t frames) {
+    if (channels < 1 || channels > 2) return std::to_string(channels) + " channels (only mono and stereo are played)";
+    if (rate < AudioClip::MinSampleRate || rate > AudioClip::MaxSampleRate)
+        return "sample rate " + std::to_string(rate) + " Hz is outside 8000..96000";
+    if (frames == 0) return "no samples";
+    if (frames > UINT_MAX) return "too long (" + std::to_string(frames) + " frames)";
+    return {};
+}
+
+// The encoded bytes of a clip loaded from a file, decoded at the clip's first use or streamed.
+class VorbisSource final : public AudioClipSource {
+public:
+    VorbisSource(std::vector<uint8_t> bytes, size_t frames, int channels, std::string path)
+        : bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))),
+          frames_(frames),
+          channels_(channels),
+          path_(std::move(path)) {}
+
+    void Read(std::span<int16_t> out) const override {
+        std::string why;
+        std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes_, frames_, channels_, path_, &why);
+        if (!stream) {
+            Fail(path_, why + "; it plays as silence");
+            std::fill(out.begin(), out.end(), int16_t{0});
+            return;
+        }
+        stream->Read(out);  // all of it: the stream pads or cuts to the announced length
+    }
+
+    std::unique_ptr<AudioStream> OpenStream() const override {
+        return VorbisStream::Open(bytes_, frames_, channels_, path_, nullptr);
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;  // shared with the streams opened on them
+    size_t frames_;
+    int channels_;
+    std::string path_;
+};
 
 }  // namespace
 
@@ -40,11 +85,8 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string_view name, std::span<const uint
     }
     // The decoder's buffer is freed on every path below.
     std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
-    if (channels < 1 || channels > 2)
-        return Fail(source, std::to_string(channels) + " channels (only mono and stereo are played)");
-    if (rate < AudioClip::MinSampleRate || rate > AudioClip::MaxSampleRate)
-        return Fail(source, "sample rate " + std::to_string(rate) + " Hz is outside 8000..96000");
-    if (frames == 0) return Fail(source, "no samples");
+    if (std::string why = CheckShape(channels, rate, static_cast<uint64_t>(frames)); !why.empty())
+        return Fail(source, why);
     AudioClipDef def;
     def.name = std::string(name);
     def.sampleRate = rate;
@@ -54,11 +96,21 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string_view name, std::span<const uint
 }
 
 std::shared_ptr<AudioClip> LoadOgg(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path.string(), "the file cannot be opened");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail(path.string(), "the file cannot be read");
-    return DecodeOgg(path.stem().string(), bytes, path.string());
+    FileError error = FileError::CannotRead;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error);
+    if (!bytes) return Fail(path.string(), Describe(error));
+    if (bytes->size() > static_cast<size_t>(INT_MAX)) return Fail(path.string(), "the file is too large");
+    VorbisHeader header;
+    std::string why = ReadVorbisHeader(*bytes, header);
+    if (why.empty()) why = CheckShape(header.channels, header.sampleRate, header.frames);
+    if (!why.empty()) return Fail(path.string(), why);
+    AudioClipDef def;
+    def.name = path.stem().string();
+    def.sampleRate = header.sampleRate;
+    def.channels = header.channels;
+    const auto frames = static_cast<size_t>(header.frames);
+    return AudioClip::Create(std::move(def), frames,
+                             std::make_unique<VorbisSource>(std::move(*bytes), frames, header.channels, path.string()));
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -64,8 +66,6 @@ struct Layout {
     uint32_t dataSize = 0;
     bool found = false;             // the data chunk's header was seen
 };
-
-
 
 // Finds the fmt and data chunks in the first bytes `b` of a file of `total` bytes (the data
 // chunk's samples may lie beyond them). Returns the reason the file is broken, or empty; sets
@@ -170,6 +170,37 @@ void Fail(std::string_view source, const std::string& reason) {
     Log::Error(line);
 }
 
+// The samples of a clip loaded from a WAV file: bytes [offset, offset + bytes) of the file,
+// 16-bit little-endian, interleaved, read in one block at their first use.
+class PcmFileSource final : public AudioClipSource {
+public:
+    PcmFileSource(std::filesystem::path path, uint64_t offset, size_t bytes)
+        : path_(std::move(path)), offset_(offset), bytes_(bytes) {}
+
+    void Read(std::span<int16_t> out) const override {
+        assert(out.size() * 2 == bytes_ && "the clip's length is the data chunk's");
+        std::FILE* f = std::fopen(path_.c_str(), "rb");
+        const bool read = f && std::fseek(f, static_cast<long>(offset_), SEEK_SET) == 0 &&
+                          std::fread(out.data(), 1, bytes_, f) == bytes_;
+        if (f) std::fclose(f);
+        if (!read) {
+            Log::Error("Cannot load sound " + path_.string() + ": the file cannot be read any more; it plays as silence");
+            std::fill(out.begin(), out.end(), int16_t{0});
+            return;
+        }
+        if constexpr (std::endian::native == std::endian::big)
+            for (int16_t& v : out) {
+                const auto u = static_cast<uint16_t>(v);
+                v = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+            }
+    }
+
+private:
+    std::filesystem::path path_;
+    uint64_t offset_;
+    size_t bytes_;
+};
+
 }  // namespace
 
 std::shared_ptr<AudioClip> DecodeWav(std::string_view name, std::span<const uint8_t> bytes, std::string_view source) {
@@ -228,7 +259,9 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path) {
     def.name = path.stem().string();
     def.sampleRate = format.sampleRate;
     def.channels = format.channels;
-    return AudioClip::Create(std::move(def), AudioClipFile{path, layout.dataOffset, layout.dataSize});
+    const size_t frames = layout.dataSize / 2 / static_cast<size_t>(format.channels);
+    return AudioClip::Create(std::move(def), frames,
+                             std::make_unique<PcmFileSource>(path, layout.dataOffset, layout.dataSize));
 }
 
 std::vector<uint8_t> EncodeWav(const AudioClip& clip) {

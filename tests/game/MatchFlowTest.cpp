@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "game/support/DuelFixture.h"
 
 using namespace duel_test;
@@ -216,6 +217,27 @@ TEST(MatchFlowTest, BossPhaseAtHalfHealth) {
     // The frog comes close during the boss phase.
     f.RunUntil([&] { return eng::Time::GameTime() >= t + 2.5f + f.runner.Dt(); }, 3);
     EXPECT_TRUE(Near(f.frog->Position(), {10, 0, 0}));
+}
+
+// The null device mixes nothing, so a headless run never decodes the music it plays: all three
+// loops start through a match and its boss phase, and each stays as it was loaded.
+TEST(MatchFlowTest, HeadlessRunsPlayTheMusicWithoutDecodingIt) {
+    DuelFixture f;
+    ASSERT_TRUE(f.StartMatch());
+    f.HoldMonster();
+    f.monster->ReceiveDamage(f.monster->maxHealth - f.monster->maxHealth / 2);
+    f.RunFor(1);
+    int loops = 0;
+    for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {  // the loaded ones
+        if (clip->Name().starts_with("bgm_")) {
+            SCOPED_TRACE(clip->Name());
+            ++loops;
+            EXPECT_EQ(f.Plays(clip->Name(), eng::Camera::kMainName), 1);
+            EXPECT_GT(clip->Frames(), 0u);
+            EXPECT_FALSE(clip->SamplesInMemory());
+        }
+    }
+    EXPECT_EQ(loops, 3);
 }
 
 // A monster with one health meets the half-health test only on its killing hit: the win runs
