@@ -18,6 +18,10 @@ WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> f
     : window_(window), fixedStep_(fixedStep), last_(Clock::now()), pacer_(window.RefreshRate()) {}
 
 NextFrame WindowFrameSource::Begin() {
+    // The wait comes before a frame rather than after the last one: the first frame shows at
+    // once, and a run that stops after a frame does not sleep first.
+    if (!fixedStep_ && begun_) WaitForNextFrame();
+    begun_ = true;
     window_.PollEvents();
     if (window_.CloseRequested()) return {0, "window closed"};
     window_.UpdateScreenSize();
@@ -31,10 +35,7 @@ float WindowFrameSource::WallClockDelta() {
     return static_cast<float>(std::min(elapsed, kLongestFrame));
 }
 
-void WindowFrameSource::Present() {
-    window_.SwapBuffers();
-    if (!fixedStep_) WaitForNextFrame();
-}
+void WindowFrameSource::Present() { window_.SwapBuffers(); }
 
 void WindowFrameSource::WaitForNextFrame() {
     const bool idle = eng::Time::TimeScale() == 0 || window_.Unseen();

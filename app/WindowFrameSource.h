@@ -3,7 +3,8 @@
 // size it reports, the frame's length from the wall clock (or a fixed step when offscreen), and
 // the swap of its buffers after the frame. On the wall clock, frames follow a FramePacer: no
 // faster than the screen refreshes, a few a second while the game is paused (time scale 0) or
-// the window is minimised or hidden, sleeping in between; an event ends an idle wait early.
+// the window is minimised or hidden, sleeping before each frame but the first; an event ends an
+// idle wait early.
 #include <chrono>
 #include <optional>
 
@@ -34,4 +35,5 @@ private:
     std::optional<float> fixedStep_;
     Clock::time_point last_;
     FramePacer pacer_;
+    bool begun_ = false;
 };

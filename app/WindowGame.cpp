@@ -87,6 +87,12 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
             err << "duel: the GPU refused the renderer's shader\n";
             return 1;
         }
+        if (const char* atlas = std::getenv("DUEL_SPRITE_ATLAS"); atlas && std::string_view(atlas) == "start") {
+            // A developer's check: pack the pictures at start as if no atlas had been packed.
+            eng::RendererDef def = renderer.Settings();
+            def.packedAtlas.clear();
+            renderer.Configure(def);
+        }
         // The system's sound output for a visible window; offscreen, or without an output, the
         // null device.
         [[maybe_unused]] eng::Audio& audio = engine.Get<eng::Audio>();
@@ -120,7 +126,10 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 return "screenshot taken";
             });
         WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt);
-        while (run.RunFrame(frames)) {
+        // The moment the first picture is up, for whoever measures start-up.
+        bool more = run.RunFrame(frames);
+        if (eng::Time::FrameCount() > 0) eng::Log::Info("window run: first frame drawn");
+        while (more && run.RunFrame(frames)) {
         }
         if (!shot) {
             ReportFrame(renderer);

@@ -4,14 +4,17 @@
 //             and the same run inside this program, which leaves out starting a process and
 //             loading its libraries: the game's own set-up, first frame and shutdown;
 //   window:   the bare reference (bench/bare_window: a GLFW window with an OpenGL ES 2 context,
-//             one clear, one swap) and `duel` for one frame drawn in a window. The game's extra
-//             time over the reference is what the game itself adds before its first picture.
+//             one clear, one swap) and `duel` for one frame drawn in a window, each timed to the
+//             moment it says its first frame is drawn ("first frame drawn" on its error output)
+//             and to its exit. The game's extra time over the reference to the first frame is
+//             what the game itself adds before its first picture.
 // The window part needs a display (run under xvfb-run -a); without one it is skipped.
 //
 // Options: --runs N (default 20).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,32 +33,58 @@ extern char** environ;
 
 namespace {
 
+// What a program writes on its error output once its first frame is up.
+constexpr const char* kFirstFrame = "first frame drawn";
+
 struct Program {
     Program(const char* t, std::vector<std::string> a) : title(t), argv(std::move(a)) {}
     const char* title;
     std::vector<std::string> argv;
-    std::vector<double> ms;
+    std::vector<double> ms;       // spawn to exit
+    std::vector<double> firstMs;  // spawn to the first frame
     bool failed = false;
 };
 
-// Milliseconds from the spawn to the exit; negative when it did not run or failed.
-double RunOnce(const std::vector<std::string>& argv) {
+struct Times {
+    double exit = -1;   // spawn to exit; negative when it did not run or failed
+    double first = -1;  // spawn to the first frame; negative when it never said so
+};
+
+// One run, its error output read as it comes so the first frame is seen when it happens.
+Times RunOnce(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const auto t0 = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (rc != 0) return -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    Times t;
+    if (rc != 0) {
+        close(pipeFds[0]);
+        return t;
+    }
+    std::string seen;
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+        if (t.first >= 0) continue;
+        seen.append(chunk, static_cast<size_t>(n));
+        if (seen.find(kFirstFrame) != std::string::npos) t.first = since();
+    }
+    close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) t.exit = since();
+    return t;
 }
 
 double Best(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
@@ -64,25 +93,29 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void Print(const char* title, const std::vector<double>& ms) {
-    std::printf("  %-34s best %6.1f ms, median %6.1f ms\n", title, Best(ms), Median(ms));
+void Print(const char* title, const std::vector<double>& ms, const char* to = "") {
+    std::printf("  %-34s %-14s best %6.1f ms, median %6.1f ms\n", title, to, Best(ms), Median(ms));
 }
 
 void Measure(std::vector<Program*> programs, int runs) {
     for (int r = 0; r < runs; ++r)
         for (Program* p : programs) {
             if (p->failed) continue;
-            const double ms = RunOnce(p->argv);
-            if (ms < 0)
+            const Times t = RunOnce(p->argv);
+            if (t.exit < 0) {
                 p->failed = true;
-            else
-                p->ms.push_back(ms);
+                continue;
+            }
+            p->ms.push_back(t.exit);
+            if (t.first >= 0) p->firstMs.push_back(t.first);
         }
     for (Program* p : programs) {
-        if (p->failed || p->ms.empty())
+        if (p->failed || p->ms.empty()) {
             std::printf("  %-34s did not run (exit status not 0)\n", p->title);
-        else
-            Print(p->title, p->ms);
+            continue;
+        }
+        if (!p->firstMs.empty()) Print(p->title, p->firstMs, "first frame");
+        Print(p->title, p->ms, "exit");
     }
 }
 
@@ -134,12 +167,20 @@ int main(int argc, char** argv) {
         std::printf("window: skipped, no display (run under xvfb-run -a)\n");
         return 0;
     }
-    std::printf("window, to the first frame shown and exit:\n");
+    std::printf("window, to the first frame drawn and to the exit:\n");
     Program bare{"bare GLFW + GLES2 window, one swap", {DUEL_BINARY_DIR "/bench/bare_window"}};
-    Program game{"duel, one frame in a window", {duel, "--duration", oneFrame}};
+    // A window's first frame lasts a few microseconds of wall clock at least, so this stops the
+    // run right after it.
+    Program game{"duel, one frame in a window", {duel, "--duration", "1e-6"}};
     Measure({&bare, &game}, runs);
-    if (!bare.failed && !game.failed && !bare.ms.empty() && !game.ms.empty())
-        std::printf("  the game's extra time: best %.1f ms, median %.1f ms\n", Best(game.ms) - Best(bare.ms),
-                    Median(game.ms) - Median(bare.ms));
+    auto extra = [](const char* to, const std::vector<double>& game, const std::vector<double>& bare) {
+        if (game.empty() || bare.empty()) return;
+        std::printf("  the game's extra time to the %s: best %.1f ms, median %.1f ms\n", to, Best(game) - Best(bare),
+                    Median(game) - Median(bare));
+    };
+    if (!bare.failed && !game.failed) {
+        extra("first frame", game.firstMs, bare.firstMs);
+        extra("exit", game.ms, bare.ms);
+    }
     return 0;
 }

@@ -6,6 +6,9 @@ cmake_minimum_required(VERSION 3.25)
 set(halved Sprites/fog.png)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
+# The atlas packed at build time is left out: raw pages weigh megabytes, and the page packs its
+# smaller pictures at start.
+list(FILTER files EXCLUDE REGEX "^Atlas/")
 foreach(rel ${files})
   set(from ${SOURCE}/${rel})
   if(rel MATCHES "\\.wav$")

@@ -119,9 +119,17 @@ int Start(const std::vector<std::string>& args) {
 
     run.driver = std::make_unique<RunDriver>(run.options, run.files);
     eng::Engine& engine = run.driver->GetEngine();
-    if (!engine.Get<eng::GlRenderer>().Ready()) {
+    eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
+    if (!renderer.Ready()) {
         std::cerr << "duel: the browser refused the renderer's shader\n";
         return 1;
+    }
+    {
+        // The page carries its pictures as small PNGs and packs them at start: finished pages
+        // would weigh megabytes more than the page's budget allows.
+        eng::RendererDef settings = renderer.Settings();
+        settings.packedAtlas.clear();
+        renderer.Configure(settings);
     }
     // Web Audio starts suspended until the player's first touch, click or key; the page's
     // script resumes it then. Until then voices play into a silent context.

@@ -27,15 +27,13 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::LoadContent() {
     contentLoaded_ = true;
     textures_.Create(def_.atlas);
-    // One batch, so the packing sees every image at once.
-    std::vector<TextureCache::NamedImage> images = TextureCache::ReadFolder(def_.spriteFolder);
-    LoadFont(images);
-    textures_.Load(std::move(images));
+    font_ = FontAtlas::Load(def_.font);
+    textures_.LoadStart({def_.spriteFolder, font_.get(), def_.packedAtlas});
     TextureRegion picture;
     if (font_) {
         if (const TextureRegion* r = textures_.Find(font_->ImagePath())) {
-            // Only the rows the glyphs use were packed (see LoadFont); stretch the region back
-            // over the whole picture so the font's own texture coordinates read it.
+            // Only the rows the glyphs use were packed; stretch the region back over the whole
+            // picture so the font's own texture coordinates read it.
             const float used = static_cast<float>(r->height) / static_cast<float>(font_->Height());
             picture = *r;
             picture.v0 = r->v1 - (r->v1 - r->v0) / used;
@@ -50,28 +48,6 @@ void GlRenderer::LoadContent() {
 void GlRenderer::Configure(const RendererDef& def) {
     def_ = def;
     frame_.Configure({def.spriteFolder, def.additiveParticles, def.textShadow, def.textShadowOffset});
-}
-
-void GlRenderer::LoadFont(std::vector<TextureCache::NamedImage>& images) {
-    font_ = FontAtlas::Load(def_.font);
-    if (!font_) return;
-    const auto file = Resources::FindFile(font_->ImagePath());
-    std::optional<PixelImage> picture;
-    if (file.empty())
-        Log::Warning("renderer: font picture " + font_->ImagePath() + " not found; no text is drawn");
-    else
-        picture = LoadPng(file);
-    if (!picture || picture->width != font_->Width() || picture->height != font_->Height()) {
-        if (picture) Log::Warning("renderer: font picture " + font_->ImagePath() + " is not the size its description gives");
-        font_.reset();
-        return;
-    }
-    // The glyphs fill the picture from the top; the empty rows below them need no room.
-    int used = 1;
-    for (const FontGlyph& g : font_->Glyphs()) used = std::max(used, g.y + g.height + 1);
-    picture->height = std::min(used, picture->height);
-    picture->rgba.resize(static_cast<size_t>(picture->width) * picture->height * 4);
-    images.push_back({font_->ImagePath(), std::move(*picture)});
 }
 
 void GlRenderer::DrawFrame() {

@@ -3,8 +3,9 @@
 // works out. Each frame, at FramePhase::Render, it clears to the main camera's background
 // colour and draws the world and screen passes; at FramePhase::GuiEnd the immediate-mode
 // labels, on top of everything (the passes and their order are told in FrameDraw.h). Textures
-// and the font load at the first frame drawn, from the resource roots; without the font no text
-// is drawn. Swapping buffers is the window's business, after the frame.
+// and the font load at the first frame drawn, from the resource roots (the atlas packed at
+// build time while it is current); without the font no text is drawn. Swapping buffers is the
+// window's business, after the frame.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ namespace eng {
 
 struct RendererDef {
     std::string spriteFolder = "Sprites";  // every PNG in it is packed at the first frame
+    // The same pictures packed at build time (a resource path; "" packs them at start): used
+    // while it still stands for the folder's files and the font's picture.
+    std::string packedAtlas = "Atlas/sprites.json";
     std::string font{FontAtlas::kDefaultFile};  // the baked font's description; its picture beside it
     bool additiveParticles = false;        // particles add light instead of covering
     // Text gets a drop shadow of this colour (its alpha times the text's), moved right and down
@@ -35,6 +39,7 @@ public:
 
     // Settings for the content it loads; call before the first frame.
     void Configure(const RendererDef& def);
+    const RendererDef& Settings() const { return def_; }
     // Draws the world through `camera` instead of the scene's main camera (the editor's own
     // view, on an object outside the scene); null goes back to the main camera. The camera
     // must stay alive while it is set.
@@ -51,7 +56,6 @@ public:
 
 private:
     void LoadContent();
-    void LoadFont(std::vector<TextureCache::NamedImage>& images);
     void DrawFrame();
     void DrawGui();
 

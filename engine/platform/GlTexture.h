@@ -1,11 +1,15 @@
 #pragma once
 // Textures on the GPU. Images are packed into a few large atlas pages, so quads of different
 // sprites still share one texture and one draw call. Pixels are stored premultiplied by their
-// alpha, rows from the bottom up (v grows upwards, like the sprites' pixel rectangles).
+// alpha, rows from the bottom up (v grows upwards, like the sprites' pixel rectangles). Where
+// each image goes is the ShelfPacker's business; this class only uploads.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "engine/draw/PackedAtlas.h"
+#include "engine/draw/ShelfPacker.h"
 #include "engine/draw/TextureRegion.h"
 #include "engine/math/Vec.h"
 
@@ -36,25 +40,28 @@ public:
     // of its own. Empty when the GPU cannot hold it.
     std::optional<TextureRegion> Add(const PixelImage& image);
 
+    // Takes over pages packed beforehand, into an atlas that holds nothing yet: `pages[n]` is
+    // page n's first rows as its file holds them. The packer is brought to where it stood after
+    // those images, so Add goes on filling the pages. The regions come in `packed.images` order;
+    // empty when the pages are not this atlas's size and padding, or a page's bytes are not
+    // its rows.
+    std::optional<std::vector<TextureRegion>> AdoptPacked(const PackedAtlas& packed,
+                                                          std::span<const std::span<const uint8_t>> pages);
+
     int PageCount() const { return static_cast<int>(pages_.size()); }
     int PageSize() const { return def_.pageSize; }
+    int Padding() const { return def_.padding; }
 
 private:
-    struct Shelf {
-        int y, height, x;
-    };
-    struct Page {
-        uint32_t texture = 0;
-        int size = 0;
-        int nextY = 0;
-        std::vector<Shelf> shelves;
-    };
-    bool Place(Page& page, int w, int h, int& x, int& y);
     uint32_t NewTexture(int w, int h);
+    // The texture of a page the packer opened, made on first use.
+    uint32_t PageTexture(int page);
+    TextureRegion RegionAt(const ShelfPacker::Spot& spot, int width, int height);
 
     TextureAtlasDef def_;
-    std::vector<Page> pages_;
-    std::vector<uint32_t> own_;  // textures of images too large for a page
+    ShelfPacker packer_;
+    std::vector<uint32_t> pages_;  // one texture per page the packer opened
+    std::vector<uint32_t> own_;    // textures of images too large for a page
 };
 
 }  // namespace eng

@@ -13,16 +13,6 @@
 
 namespace eng {
 
-void PixelImage::FlipRows() {
-    const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> row(stride);
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::memcpy(row.data(), Row(top), stride);
-        std::memcpy(Row(top), Row(bottom), stride);
-        std::memcpy(Row(bottom), row.data(), stride);
-    }
-}
-
 std::optional<PixelImage> LoadPng(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

@@ -6,19 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/PixelImage.h"
+
 namespace eng {
-
-// RGBA8 pixels, `width` x `height`, rows from the top of the picture down.
-struct PixelImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    uint8_t* Row(int y) { return rgba.data() + static_cast<size_t>(y) * width * 4; }
-    const uint8_t* Row(int y) const { return rgba.data() + static_cast<size_t>(y) * width * 4; }
-    // Turns it upside down (GL's rows go from the bottom up).
-    void FlipRows();
-};
 
 // Reads a PNG of any channel count as RGBA8. Empty and one log line when it cannot.
 std::optional<PixelImage> LoadPng(const std::filesystem::path& file);

@@ -1,52 +1,19 @@
 #include "engine/platform/TextureCache.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
+#include "engine/core/SafeText.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
 
-namespace {
-
-constexpr const char* kWhite = "#white";
-constexpr const char* kDot = "#dot";
-
-PixelImage Solid(int size) {
-    PixelImage img;
-    img.width = img.height = size;
-    img.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
-    return img;
-}
-
-// White with an alpha that falls off smoothly from the centre: particles read as soft sparks.
-PixelImage SoftDot(int size) {
-    PixelImage img = Solid(size);
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (c + 0.5f);
-            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-            img.Row(y)[x * 4 + 3] = static_cast<uint8_t>(255.0f * a * a * (3 - 2 * a) + 0.5f);
-        }
-    return img;
-}
-
-}  // namespace
-
 void TextureCache::Create(const TextureAtlasDef& def) {
     Destroy();
     atlas_.Create(def);
-    std::vector<NamedImage> builtIn;
-    builtIn.push_back({kWhite, Solid(8)});
-    builtIn.push_back({kDot, SoftDot(32)});
-    Load(std::move(builtIn));
-    white_ = regions_[kWhite];
-    // Sample the middle of the patch only: its edge pixels are what filtering could blend.
-    white_ = white_.Sub(0.25f, 0.25f, 0.75f, 0.75f);
-    regions_[kWhite] = white_;
-    dot_ = regions_[kDot];
 }
 
 void TextureCache::Destroy() {
@@ -55,7 +22,7 @@ void TextureCache::Destroy() {
     white_ = dot_ = {};
 }
 
-std::vector<TextureCache::NamedImage> TextureCache::ReadFolder(std::string_view folder) {
+std::vector<NamedImage> TextureCache::ReadFolder(std::string_view folder) {
     std::vector<NamedImage> out;
     for (const auto& path : Resources::ListFiles(folder, ".png")) {
         auto img = LoadPng(path);
@@ -65,11 +32,115 @@ std::vector<TextureCache::NamedImage> TextureCache::ReadFolder(std::string_view 
     return out;
 }
 
+std::optional<NamedImage> TextureCache::ReadFontPicture(const FontAtlas& font) {
+    const auto file = Resources::FindFile(font.ImagePath());
+    if (file.empty()) {
+        Log::Warning("renderer: font picture " + font.ImagePath() + " not found; no text is drawn");
+        return std::nullopt;
+    }
+    std::optional<PixelImage> picture = LoadPng(file);
+    if (!picture) return std::nullopt;
+    if (picture->width != font.Width() || picture->height != font.Height()) {
+        Log::Warning("renderer: font picture " + font.ImagePath() + " is not the size its description gives");
+        return std::nullopt;
+    }
+    picture->height = font.RowsUsed();
+    picture->rgba.resize(static_cast<size_t>(picture->width) * picture->height * 4);
+    return NamedImage{font.ImagePath(), std::move(*picture)};
+}
+
+std::vector<PackedAtlas::Source> TextureCache::StartSources(const StartImages& start) {
+    std::vector<PackedAtlas::Source> sources;
+    auto add = [&](const std::filesystem::path& file, std::string name) {
+        if (auto bytes = ReadFileBytes(file)) sources.push_back(DescribeSource(std::move(name), *bytes));
+    };
+    for (const auto& path : Resources::ListFiles(start.folder, ".png"))
+        add(path, start.folder + "/" + path.filename().string());
+    if (start.font)
+        if (auto file = Resources::FindFile(start.font->ImagePath()); !file.empty()) add(file, start.font->ImagePath());
+    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+    return sources;
+}
+
+bool TextureCache::LoadStart(const StartImages& start) {
+    if (!start.packed.empty()) {
+        std::string why;
+        if (LoadPacked(start, why)) return true;
+        Log::Info("renderer: packing the pictures at start: " + why);
+    }
+    Load(BuiltInImages());
+    TakeBuiltIns();
+    // One batch, so the packing sees every image at once.
+    std::vector<NamedImage> images = ReadFolder(start.folder);
+    if (start.font)
+        if (auto picture = ReadFontPicture(*start.font)) images.push_back(std::move(*picture));
+    Load(std::move(images));
+    return false;
+}
+
+bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
+    const std::filesystem::path file = Resources::FindFile(start.packed);
+    if (file.empty()) {
+        why = "no packed atlas " + OneLine(start.packed);
+        return false;
+    }
+    FileError error{};
+    const std::optional<std::string> text = ReadFileText(file, &error);
+    if (!text) {
+        why = OneLine(start.packed) + ": " + Describe(error);
+        return false;
+    }
+    const std::optional<PackedAtlas> packed = PackedAtlas::Parse(*text, why);
+    if (!packed) {
+        why = OneLine(start.packed) + ": " + why;
+        return false;
+    }
+    if (std::string change = packed->Outdated(StartSources(start)); !change.empty()) {
+        why = "the packed atlas is out of date (" + change + ")";
+        return false;
+    }
+    auto holds = [&](std::string_view name, int width, int height) {
+        return std::any_of(packed->images.begin(), packed->images.end(), [&](const PackedAtlas::Image& i) {
+            return i.name == name && (width == 0 || (i.width == width && i.height == height));
+        });
+    };
+    if (!holds(kWhiteImage, 0, 0) || !holds(kDotImage, 0, 0)) {
+        why = "the packed atlas lacks the built-in images";
+        return false;
+    }
+    if (start.font && !holds(start.font->ImagePath(), start.font->Width(), start.font->RowsUsed())) {
+        why = "the packed atlas does not hold the font's picture as the font describes it";
+        return false;
+    }
+    std::vector<MappedFile> files(packed->pages.size());
+    std::vector<std::span<const uint8_t>> pages;
+    for (size_t n = 0; n < files.size(); ++n) {
+        if (!files[n].Open(file.parent_path() / packed->pages[n].file, &error)) {
+            why = "page " + OneLine(packed->pages[n].file) + ": " + Describe(error);
+            return false;
+        }
+        pages.push_back(files[n].Bytes());
+    }
+    const auto regions = atlas_.AdoptPacked(*packed, pages);
+    if (!regions) {
+        why = "the packed pages do not fit this atlas (page size " + std::to_string(atlas_.PageSize()) +
+              ", padding " + std::to_string(atlas_.Padding()) + ") or their files are cut short";
+        return false;
+    }
+    for (size_t i = 0; i < regions->size(); ++i) regions_[packed->images[i].name] = (*regions)[i];
+    TakeBuiltIns();
+    return true;
+}
+
+void TextureCache::TakeBuiltIns() {
+    // Sample the middle of the patch only: its edge pixels are what filtering could blend.
+    white_ = regions_[std::string(kWhiteImage)].Sub(0.25f, 0.25f, 0.75f, 0.75f);
+    regions_[std::string(kWhiteImage)] = white_;
+    dot_ = regions_[std::string(kDotImage)];
+}
+
 void TextureCache::Load(std::vector<NamedImage> images) {
-    std::sort(images.begin(), images.end(), [](const NamedImage& a, const NamedImage& b) {
-        if (a.image.height != b.image.height) return a.image.height > b.image.height;
-        return a.name < b.name;
-    });
+    SortForPacking(images);
     for (NamedImage& n : images) {
         if (regions_.count(n.name)) continue;
         auto r = atlas_.Add(n.image);

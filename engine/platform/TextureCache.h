@@ -1,33 +1,50 @@
 #pragma once
 // Textures by name ("Sprites/hero": a resource path without ".png"), packed into the atlas.
-// A batch loads tallest first, which packs the pages tightly; anything else loads on first
-// use. A texture that cannot be found draws as the flat white patch, tinted by its colour, and
-// says so once in the log.
+// At start the atlas gets the built-in images, every picture of the sprite folder and the font's
+// picture: from the atlas packed at build time while it still stands for those files, else read
+// and packed there and then. Anything else loads on first use. A texture that cannot be found
+// draws as the flat white patch, tinted by its colour, and says so once in the log.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw/AtlasImages.h"
 #include "engine/draw/FrameDraw.h"
+#include "engine/draw/PackedAtlas.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/platform/ImageFile.h"
 
 namespace eng {
 
+class FontAtlas;
+
+// What the atlas is given at start.
+struct StartImages {
+    std::string folder = "Sprites";  // every PNG directly in it
+    const FontAtlas* font = nullptr;  // its picture, the rows its glyphs use; none when null
+    std::string packed;               // the description of the atlas packed at build time; "" for none
+};
+
 class TextureCache final : public DrawTextures {
 public:
-    struct NamedImage {
-        std::string name;
-        PixelImage image;
-    };
-
-    // Makes the atlas and the built-in images (the context must be current until Destroy).
+    // Makes the empty atlas (the context must be current until Destroy).
     void Create(const TextureAtlasDef& def = {});
     void Destroy();
 
-    // Every PNG directly in a resource folder ("Sprites"), named "<folder>/<file stem>".
-    static std::vector<NamedImage> ReadFolder(std::string_view folder);
+    // Fills the empty atlas with the start images. True when they came from the packed atlas;
+    // when one was asked for and could not serve, the log says why.
+    bool LoadStart(const StartImages& start);
     // Uploads a batch of images, tallest first. Names already loaded are skipped.
     void Load(std::vector<NamedImage> images);
+
+    // Every PNG directly in a resource folder ("Sprites"), named "<folder>/<file stem>".
+    static std::vector<NamedImage> ReadFolder(std::string_view folder);
+    // The font's picture, cut to the rows its glyphs use, named by its resource path; empty with
+    // one log line when it is missing or not the size the font says.
+    static std::optional<NamedImage> ReadFontPicture(const FontAtlas& font);
+    // The files the start images come from, as an atlas packed from them records them.
+    static std::vector<PackedAtlas::Source> StartSources(const StartImages& start);
 
     // The texture of that name, loaded from the resource roots on first use; the white patch
     // when there is no such file. The reference stays valid until Destroy.
@@ -42,6 +59,9 @@ public:
     const TextureAtlas& Atlas() const { return atlas_; }
 
 private:
+    bool LoadPacked(const StartImages& start, std::string& why);
+    void TakeBuiltIns();
+
     TextureAtlas atlas_;
     std::unordered_map<std::string, TextureRegion> regions_;
     TextureRegion white_, dot_;

@@ -139,6 +139,12 @@ std::optional<FontAtlasDef> FontAtlas::Parse(const nlohmann::json& doc, std::str
     return def;
 }
 
+int FontAtlas::RowsUsed() const {
+    int used = 1;
+    for (const FontGlyph& g : def_.glyphs) used = std::max(used, g.y + g.height + 1);
+    return std::min(used, def_.height);
+}
+
 const FontGlyph* FontAtlas::Find(char32_t codepoint) const {
     auto it = index_.find(codepoint);
     return it == index_.end() ? nullptr : &def_.glyphs[it->second];

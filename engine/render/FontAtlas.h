@@ -102,6 +102,9 @@ public:
     float LineGap() const { return def_.lineGap; }
     const std::vector<FontGlyph>& Glyphs() const { return def_.glyphs; }
     const std::vector<char32_t>& MissingFromFont() const { return def_.missing; }
+    // Rows of the picture, from its top, that the glyphs use (and one more, so filtering at the
+    // lowest glyph's edge reads empty pixels); the rows below hold nothing and need no room.
+    int RowsUsed() const;
 
     // The glyph of a code point, or null.
     const FontGlyph* Find(char32_t codepoint) const;

@@ -154,6 +154,29 @@ TEST_F(ScreenshotTest, OffscreenFramesOfOneSeedAreTheSamePixels) {
     EXPECT_FALSE(a->rgba == c->rgba) << "the match did not move on in a second";
 }
 
+// The atlas packed at build time holds the very pages the renderer would pack at start: a frame
+// drawn from it is the same, pixel for pixel, as one drawn after packing the pictures there and
+// then (which a developer asks for with DUEL_SPRITE_ATLAS=start); and the build's atlas is
+// current, so the first run did not fall back to packing.
+TEST_F(ScreenshotTest, ThePackedAtlasDrawsTheSamePixelsAsPackingAtStart) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!fs::exists(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json")) GTEST_SKIP() << "this build packed no atlas";
+    const std::string args = "--headless --autoplay --seed 3 --screenshot ";
+    const RunResult packed = RunUnderXvfb(args + "packed.png --at 3");
+    if (std::string why = NoDisplayReason(packed); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(packed.status, 0) << "stderr: " << packed.err;
+    ::setenv("DUEL_SPRITE_ATLAS", "start", 1);
+    const RunResult atStart = RunUnderXvfb(args + "start.png --at 3");
+    ::unsetenv("DUEL_SPRITE_ATLAS");
+    ASSERT_EQ(atStart.status, 0) << "stderr: " << atStart.err;
+
+    EXPECT_EQ(packed.err.find("packing the pictures at start"), std::string::npos) << packed.err;
+    auto a = eng::LoadPng(Path("packed.png")), b = eng::LoadPng(Path("start.png"));
+    ASSERT_TRUE(a && b);
+    EXPECT_GE(DistinctColours(*a), 12u);
+    EXPECT_TRUE(a->rgba == b->rgba) << "the packed atlas drew another picture";
+}
+
 // A picture that does not reach the disk is a failure with its reason, never "saved".
 TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
