@@ -6,11 +6,14 @@
 #endif
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -77,7 +80,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         Log::Warning("audio: the OpenAL output device gave no context; playing without sound");
         return nullptr;
     }
-    std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(device, context));
+    std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(device, context, def));
     // As many sources as the implementation grants, up to the pool's size.
     for (int i = 0; i < std::max(def.voices, 1); ++i) {
         ALuint source = 0;
@@ -89,7 +92,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         alSourcef(source, AL_ROLLOFF_FACTOR, 0);
         Voice v;
         v.source = source;
-        d->voices_.push_back(v);
+        d->voices_.push_back(std::move(v));
     }
     if (d->voices_.empty()) {
         Log::Warning("audio: the OpenAL output device gave no sources; playing without sound");
@@ -108,14 +111,17 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
     return d;
 }
 
-OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, const OpenAlDeviceDef& def)
+    : device_(device),
+      context_(context),
+      streamBuffers_(std::max(def.streamBuffers, 2)),
+      streamSeconds_(std::max(def.streamSeconds, 0.01f)) {}
 
 OpenAlDevice::~OpenAlDevice() {
     alcMakeContextCurrent(context_);
     // Sources first: a buffer still attached to one cannot be deleted.
     for (Voice& v : voices_) {
-        alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);
+        Release(v);
         alDeleteSources(1, &v.source);
     }
     for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
@@ -124,11 +130,15 @@ OpenAlDevice::~OpenAlDevice() {
     alcCloseDevice(device_);
 }
 
-OpenAlDevice::Voice* OpenAlDevice::FindVoice(VoiceId id) {
+const OpenAlDevice::Voice* OpenAlDevice::FindVoice(VoiceId id) const {
     if (id == 0) return nullptr;
-    for (Voice& v : voices_)
+    for (const Voice& v : voices_)
         if (v.id == id) return &v;
     return nullptr;
+}
+
+OpenAlDevice::Voice* OpenAlDevice::FindVoice(VoiceId id) {
+    return const_cast<Voice*>(std::as_const(*this).FindVoice(id));
 }
 
 OpenAlDevice::Voice* OpenAlDevice::FreeVoice() {
@@ -184,32 +194,147 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
         if (!start.loop || length <= 0) return 0;  // nothing left to hear
         offset = std::fmod(offset, length);
     }
-    const unsigned buffer = BufferFor(clip);
-    if (buffer == 0) return 0;
+    // A long clip still encoded is streamed; any other plays from one buffer of all its samples.
+    std::unique_ptr<AudioStream> reader;
+    if (clip.Frames() > ChunkFrames(clip.SampleRate()) * static_cast<size_t>(streamBuffers_)) reader = clip.OpenStream();
+    const unsigned buffer = reader ? 0 : BufferFor(clip);
+    if (!reader && buffer == 0) return 0;
     Voice* v = FreeVoice();
     if (!v) return 0;
 
     alSourceRewind(v->source);
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
+    // A streamed voice loops by queueing the clip's start after its end, never by OpenAL's flag.
+    alSourcei(v->source, AL_LOOPING, start.loop && !reader ? AL_TRUE : AL_FALSE);
+    if (reader) {
+        const auto frame = static_cast<size_t>(static_cast<double>(offset) * clip.SampleRate());
+        if (!BeginStream(*v, std::move(reader), clip, std::min(frame, clip.Frames() - 1), start.loop)) return 0;
+    } else {
+        alSourcef(v->source, AL_SEC_OFFSET, offset);
+    }
     alSourcef(v->source, AL_GAIN, std::clamp(start.volume, 0.0f, 1.0f));
     v->held = !(start.pitch > 0);
     if (!v->held) alSourcef(v->source, AL_PITCH, start.pitch);
-    alSourcef(v->source, AL_SEC_OFFSET, offset);
     v->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     v->oneShot = start.oneShot;
     v->started = ++starts_;
     v->clip.assign(start.clipName);
+    v->rate = clip.SampleRate();
     v->startTime = Time::RealTime();
     // A held voice waits at its offset until a positive pitch plays it.
     if (!v->held) alSourcePlay(v->source);
     return v->id;
 }
 
+size_t OpenAlDevice::ChunkFrames(int rate) const {
+    return std::max<size_t>(1, static_cast<size_t>(std::lround(streamSeconds_ * static_cast<float>(rate))));
+}
+
+bool OpenAlDevice::BeginStream(Voice& v, std::unique_ptr<AudioStream> reader, const AudioClip& clip, size_t frame,
+                               bool loop) {
+    auto s = std::make_unique<Stream>();
+    s->buffers.resize(static_cast<size_t>(streamBuffers_));
+    alGetError();
+    alGenBuffers(streamBuffers_, s->buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Warning("audio: OpenAL gave no buffers to stream clip " + clip.Name());
+        return false;
+    }
+    s->free = s->buffers;
+    s->queue.reserve(s->buffers.size());
+    s->reader = std::move(reader);
+    s->frames = clip.Frames();
+    s->channels = clip.Channels();
+    s->chunk = ChunkFrames(clip.SampleRate());
+    s->loop = loop;
+    s->next = frame;
+    s->reader->Seek(frame);
+    piece_.resize(std::max(piece_.size(), s->chunk * static_cast<size_t>(s->channels)));
+    v.rate = clip.SampleRate();
+    v.stream = std::move(s);
+    Fill(v);
+    return true;
+}
+
+void OpenAlDevice::Fill(Voice& v) {
+    Stream& s = *v.stream;
+    const ALenum format = s.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const auto channels = static_cast<size_t>(s.channels);
+    while (!s.done && !s.free.empty()) {
+        // A buffer never holds the clip's end and its start: a loop that is turned off ends on a buffer's end.
+        const size_t frames = std::min(s.chunk, s.frames - s.next);
+        const std::span<int16_t> piece(piece_.data(), frames * channels);
+        const size_t got = s.reader->Read(piece);
+        std::fill(piece.begin() + static_cast<ptrdiff_t>(got * channels), piece.end(), int16_t{0});
+        const ALuint buffer = s.free.back();
+        s.free.pop_back();
+        alBufferData(buffer, format, piece.data(), static_cast<ALsizei>(piece.size_bytes()), v.rate);
+        alSourceQueueBuffers(v.source, 1, &buffer);
+        s.queue.push_back({buffer, s.next, frames, s.next + frames == s.frames});
+        s.next += frames;
+        if (s.next == s.frames) {
+            if (s.loop) {
+                s.next = 0;
+                s.reader->Seek(0);
+            } else {
+                s.done = true;
+            }
+        }
+    }
+}
+
+bool OpenAlDevice::Refill(Voice& v) {
+    Stream& s = *v.stream;
+    // The state first: a source that stopped has played every buffer it held.
+    ALint state = AL_STOPPED, processed = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !s.queue.empty(); --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(v.source, 1, &buffer);
+        assert(buffer == s.queue.front().buffer && "OpenAL gives buffers back in the order they were queued");
+        s.queue.erase(s.queue.begin());
+        s.free.push_back(buffer);
+        if (buffer == s.cutAfter) return false;
+    }
+    Fill(v);
+    if (state != AL_STOPPED) return true;
+    if (s.queue.empty()) return false;  // played to its end
+    alSourcePlay(v.source);  // it ran dry in a frame longer than its queue: on from what was just queued
+    return true;
+}
+
+void OpenAlDevice::SetStreamLoop(Stream& s, bool loop) {
+    if (s.loop == loop) return;
+    s.loop = loop;
+    if (loop) {
+        if (s.cutAfter == 0 && s.done) {  // its last pass is queued: the next one follows it
+            s.next = 0;
+            s.reader->Seek(0);
+        }
+        s.cutAfter = 0;  // else the next pass is queued already, and goes on
+        s.done = false;
+        return;
+    }
+    // The pass playing now is the last. Where the next one is queued already, the voice ends
+    // with the buffer that holds the clip's end (checked once a frame, so the next pass may be
+    // heard for up to a frame); where the queue ends there, nothing more is queued.
+    for (size_t i = 0; i < s.queue.size(); ++i) {
+        if (!s.queue[i].endsPass) continue;
+        s.done = true;
+        if (i + 1 < s.queue.size()) s.cutAfter = s.queue[i].buffer;
+        break;
+    }
+}
+
 void OpenAlDevice::Release(Voice& v) {
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
+    alSourcei(v.source, AL_BUFFER, 0);  // detaches the whole queue of a streamed voice too
+    if (v.stream) {
+        alDeleteBuffers(static_cast<ALsizei>(v.stream->buffers.size()), v.stream->buffers.data());
+        v.stream.reset();
+    }
     v.id = 0;
     v.held = false;
     v.oneShot = false;
@@ -239,13 +364,22 @@ void OpenAlDevice::SetVoiceVolume(VoiceId voice, float volume) {
 }
 
 void OpenAlDevice::SetVoiceLoop(VoiceId voice, bool loop) {
-    if (Voice* v = FindVoice(voice)) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    if (v->stream)
+        SetStreamLoop(*v->stream, loop);
+    else
+        alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlDevice::Mix(float realDelta) {
-    (void)realDelta;  // OpenAL mixes on its own thread; here finished voices give their sources back
+    (void)realDelta;  // OpenAL mixes on its own thread; here streams are fed and finished voices give their sources back
     for (Voice& v : voices_) {
         if (v.id == 0 || v.held) continue;
+        if (v.stream) {
+            if (!Refill(v)) Release(v);
+            continue;
+        }
         ALint state = AL_STOPPED;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) Release(v);
@@ -254,6 +388,35 @@ void OpenAlDevice::Mix(float realDelta) {
 
 int OpenAlDevice::ActiveVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0; }));
+}
+
+int OpenAlDevice::StreamBufferCount() const {
+    size_t n = 0;
+    for (const Voice& v : voices_)
+        if (v.stream) n += v.stream->buffers.size();
+    return static_cast<int>(n);
+}
+
+double OpenAlDevice::VoiceTime(VoiceId voice) const {
+    const Voice* v = FindVoice(voice);
+    if (!v || v->rate <= 0) return -1;
+    ALint offset = 0;
+    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    auto frame = static_cast<size_t>(std::max(offset, 0));
+    if (v->stream) {
+        // A queue's offset counts from its first buffer, played or not.
+        const Stream& s = *v->stream;
+        size_t at = s.next;
+        for (const Queued& q : s.queue) {
+            if (frame < q.frames) {
+                at = q.start + frame;
+                break;
+            }
+            frame -= q.frames;
+        }
+        return static_cast<double>(at) / v->rate;
+    }
+    return static_cast<double>(frame) / v->rate;
 }
 
 }  // namespace eng
@@ -272,7 +435,8 @@ std::vector<VoiceInfo> OpenAlDevice::Voices() const {
         alGetSourcef(v->source, AL_PITCH, &pitch);
         alGetSourcef(v->source, AL_GAIN, &gain);
         alGetSourcei(v->source, AL_LOOPING, &looping);
-        out.push_back({v->id, v->clip, v->oneShot, looping == AL_TRUE, v->held ? 0.0f : pitch, gain, v->startTime});
+        const bool loop = v->stream ? v->stream->loop : looping == AL_TRUE;
+        out.push_back({v->id, v->clip, v->oneShot, loop, v->held ? 0.0f : pitch, gain, v->startTime});
     }
     return out;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The desktop sound device: OpenAL Soft on the system's default output. Every clip becomes one
-// OpenAL buffer the first time it plays (kept for the device's lifetime, keyed by the clip);
-// every voice borrows a source from a fixed pool. Voices are not placed in space: each plays
-// as recorded, at its pitch and gain. One device at a time (it owns the current context).
+// OpenAL buffer the first time it plays (kept for the device's lifetime, keyed by the clip),
+// except a long clip still encoded (the music): that one is streamed, decoded a piece at a time
+// into a short queue of buffers of the voice's own, refilled in Mix, so no play call waits for
+// a whole track to decode. Every voice borrows a source from a fixed pool. Voices are not placed
+// in space: each plays as recorded, at its pitch and gain. One device at a time (it owns the
+// current context).
 //
 //   auto device = eng::OpenAlDevice::Create();
 //   if (device) eng::Audio::Get().SetDevice(std::move(device));  // else the null device stays
@@ -16,6 +19,7 @@
 #include <AL/alc.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/Mixer.h"
 
 namespace eng {
@@ -29,6 +33,10 @@ struct OpenAlDeviceDef {
     // refresh asked for: short periods and few of them). Empty for none; a settings file named
     // in the environment (ALSOFT_CONF) wins. Read once per process, at the first opening.
     std::filesystem::path settingsFile;
+    // A clip still encoded that is longer than the queue (streamBuffers × streamSeconds) is
+    // streamed through that many buffers of that length; a shorter one is decoded whole once.
+    int streamBuffers = 4;
+    float streamSeconds = 0.25f;
 };
 
 // What the output granted, read back once it is open.
@@ -59,7 +67,8 @@ public:
     void SetVoicePitch(VoiceId voice, float pitch) override;
     void SetVoiceVolume(VoiceId voice, float volume) override;
     void SetVoiceLoop(VoiceId voice, bool loop) override;
-    // Frees the sources of voices that have played to their end.
+    // Queues the next pieces of streamed voices and frees the sources of voices that have played
+    // to their end.
     void Mix(float realDelta) override;
 
     // Voices sounding or held now.
@@ -71,11 +80,36 @@ public:
     int PoolSize() const { return static_cast<int>(voices_.size()); }
     // Clips uploaded so far.
     int BufferCount() const { return static_cast<int>(buffers_.size()); }
+    // Buffers held by streamed voices now: a few for each one sounding, none once they ended.
+    int StreamBufferCount() const;
+    // Seconds into its clip where the voice is as the output plays it (a loop wraps); < 0 for
+    // no such voice.
+    double VoiceTime(VoiceId voice) const;
     const OpenAlTiming& Timing() const { return timing_; }
 
 private:
-    OpenAlDevice(ALCdevice* device, ALCcontext* context);
+    OpenAlDevice(ALCdevice* device, ALCcontext* context, const OpenAlDeviceDef& def);
 
+    // One buffer of a streamed voice's queue.
+    struct Queued {
+        unsigned buffer = 0;
+        size_t start = 0, frames = 0;  // the frames of the clip it holds
+        bool endsPass = false;         // its last frame is the clip's
+    };
+    // A voice that decodes its clip as it plays. The reader is its own: the clip is untouched.
+    struct Stream {
+        std::unique_ptr<AudioStream> reader;
+        size_t frames = 0;              // the clip's
+        int channels = 1;
+        size_t chunk = 0;               // frames in a full buffer
+        size_t next = 0;                // where the reader is: the clip frame the next buffer starts at
+        bool loop = false;
+        bool done = false;              // nothing more is to be queued
+        unsigned cutAfter = 0;          // looping was turned off with the next pass queued: the voice ends after this buffer
+        std::vector<unsigned> buffers;  // all of the voice's
+        std::vector<unsigned> free;     // those not queued
+        std::vector<Queued> queue;      // those queued, in the order they play
+    };
     struct Voice {
         unsigned source = 0;  // the OpenAL source
         VoiceId id = 0;       // 0 while free
@@ -83,7 +117,9 @@ private:
         bool held = false;    // paused by a pitch of 0
         uint64_t started = 0; // order of starting, for stealing the oldest
         std::string clip;     // the clip's name
+        int rate = 0;         // the clip's sample rate
         float startTime = 0;  // real seconds when it began
+        std::unique_ptr<Stream> stream;  // null while it plays its clip's one buffer
     };
     struct Buffer {
         unsigned buffer = 0;
@@ -92,10 +128,22 @@ private:
         int rate = 0, channels = 0;
         const void* samples = nullptr;
     };
+    const Voice* FindVoice(VoiceId id) const;
     Voice* FindVoice(VoiceId id);
     Voice* FreeVoice();
     // The clip's buffer, uploading it on first use; 0 when it cannot.
     unsigned BufferFor(const AudioClip& clip);
+    // Frames in one full buffer of a streamed clip of that rate.
+    size_t ChunkFrames(int rate) const;
+    // Gives the voice its buffers and queues the first pieces from `frame` on; false when
+    // OpenAL has no buffers for it.
+    bool BeginStream(Voice& v, std::unique_ptr<AudioStream> reader, const AudioClip& clip, size_t frame, bool loop);
+    // Decodes and queues pieces into the voice's free buffers.
+    void Fill(Voice& v);
+    // Takes back the buffers the voice has played and queues the next pieces; false once it has
+    // played its last.
+    bool Refill(Voice& v);
+    void SetStreamLoop(Stream& s, bool loop);
     void Release(Voice& v);
 
     ALCdevice* device_;
@@ -105,6 +153,9 @@ private:
     VoiceId nextId_ = 1;
     uint64_t starts_ = 0;
     OpenAlTiming timing_;
+    int streamBuffers_;
+    float streamSeconds_;
+    std::vector<int16_t> piece_;  // one buffer's samples as they are decoded, shared by the streams
 };
 
 }  // namespace eng

@@ -1,18 +1,23 @@
 // The OpenAL sound device. Opening the default output either works or gives nothing with one
 // log line (machines without a sound card, such as CI). The voices are tested on OpenAL Soft's
 // silent output, which every machine has: each test runs in a process of its own under ctest,
-// so choosing that output before the first OpenAL call holds for the whole test.
+// so choosing that output before the first OpenAL call holds for the whole test. That output
+// plays in real time, so the streamed music is heard through its seam in fractions of a second
+// by starting near its end.
 #include <gtest/gtest.h>
 
 #ifdef DUEL_HAS_OPENAL
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -20,6 +25,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -51,6 +57,25 @@ VoiceStart Start(const AudioClip& clip, bool oneShot, bool loop = false) {
     s.loop = loop;
     return s;
 }
+
+// The music as the build encodes it (the loop of the title screen), or null without oggenc.
+std::shared_ptr<AudioClip> Music() {
+    const std::filesystem::path file = std::filesystem::path(DUEL_BINARY_DIR) / "Resources" / "Sound" / "bgm_zhandou.ogg";
+    return std::filesystem::exists(file) ? LoadOgg(file) : nullptr;
+}
+
+// Lets the output play until `done` or for `seconds` of real time at most, the device fed a
+// hundred times a second as a game's frames would; whether `done` came true.
+bool PlayUntil(OpenAlDevice& device, const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        device.Mix(0.01f);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+void PlayFor(OpenAlDevice& device, double seconds) { PlayUntil(device, [] { return false; }, seconds); }
 
 // The device on OpenAL Soft's silent output, or a skip when this OpenAL has none (or the
 // process already opened another output).
@@ -219,6 +244,115 @@ TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
     EXPECT_EQ(mixed[0].size(), 2u);
     EXPECT_EQ(mixed[2].size(), 2u) << "the finished step is gone, the swing and the music play on";
     EXPECT_TRUE(mixed.back().empty());
+}
+
+// The music is not decoded whole at its play: its voice streams it from the offset it was given
+// to the clip's end, and then stops and gives its buffers back; a pitch of 0 holds it where it
+// is, and a queue that ran dry in a long frame is fed again and goes on. (Short buffers: the
+// queue is refilled many times a second.)
+TEST(OpenAlDevice, StreamsALongEncodedClipFromItsOffsetToItsEnd) {
+    OpenAlDeviceDef def;
+    def.streamBuffers = 3;
+    def.streamSeconds = 0.05f;
+    auto device = SilentDevice(def);
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    auto music = Music();
+    if (!music) GTEST_SKIP() << "the build encoded no music (no oggenc)";
+    const double length = music->Length();
+    VoiceStart start = Start(*music, false);
+    start.offset = static_cast<float>(length - 0.5);
+    start.pitch = 0;  // held at its offset first
+    const VoiceId voice = device->BeginVoice(start);
+    ASSERT_NE(voice, 0u);
+    EXPECT_FALSE(music->SamplesInMemory()) << "streamed, not decoded whole";
+    EXPECT_EQ(device->BufferCount(), 0);
+    EXPECT_EQ(device->StreamBufferCount(), 3);
+    PlayFor(*device, 0.1);
+    EXPECT_NEAR(device->VoiceTime(voice), length - 0.5, 1e-3) << "held where it starts";
+
+    device->SetVoicePitch(voice, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // no frame for twice the queue
+    PlayFor(*device, 0.05);
+    ASSERT_EQ(device->ActiveVoices(), 1) << "a queue that ran dry is not the clip's end";
+    const double resumed = device->VoiceTime(voice);
+    PlayFor(*device, 0.1);
+    EXPECT_GT(device->VoiceTime(voice), resumed);
+
+    device->StopVoice(voice);
+    EXPECT_EQ(device->StreamBufferCount(), 0);
+    start.pitch = 1;
+    const VoiceId last = device->BeginVoice(start);
+    const auto played = std::chrono::steady_clock::now();
+    double latest = 0;
+    EXPECT_TRUE(PlayUntil(*device, [&] {
+        latest = std::max(latest, device->VoiceTime(last));
+        return device->ActiveVoices() == 0;
+    }, 3));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - played).count();
+    EXPECT_GT(took, 0.45) << "the voice played its last half second";
+    EXPECT_GT(latest, length - 0.2) << "it was heard near the end";
+    EXPECT_LE(latest, length);
+    EXPECT_EQ(device->StreamBufferCount(), 0);
+    EXPECT_LT(device->VoiceTime(last), 0) << "the voice is gone";
+    EXPECT_FALSE(music->SamplesInMemory());
+}
+
+// A streamed loop goes on through the clip's end into its start; looping turned off ends it at
+// the end of the pass it is in (even with the next pass queued), turned on lets a voice that was
+// ending go on; a stop or a stolen source gives its buffers back at once. (The game's buffering:
+// four buffers of a quarter second.)
+TEST(OpenAlDevice, StreamedLoopsWrapAndFollowTheirLoopFlag) {
+    OpenAlDeviceDef def;
+    def.voices = 3;
+    auto device = SilentDevice(def);
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    auto music = Music();
+    if (!music) GTEST_SKIP() << "the build encoded no music (no oggenc)";
+    const double length = music->Length();
+    auto near = [&](bool loop, double before) {
+        VoiceStart start = Start(*music, false, loop);
+        start.offset = static_cast<float>(length - before);
+        return device->BeginVoice(start);
+    };
+
+    const VoiceId looping = near(true, 0.3);
+    ASSERT_NE(looping, 0u);
+    PlayFor(*device, 0.6);
+    ASSERT_EQ(device->ActiveVoices(), 1) << "a loop does not end";
+    EXPECT_GT(device->VoiceTime(looping), 0.0);
+    EXPECT_LT(device->VoiceTime(looping), 1.0) << "it wrapped to the clip's start";
+    ASSERT_EQ(device->Voices().size(), 1u);
+    EXPECT_TRUE(device->Voices()[0].loop);
+    device->StopVoice(looping);
+    EXPECT_EQ(device->ActiveVoices(), 0);
+    EXPECT_EQ(device->StreamBufferCount(), 0);
+
+    // 0.1 s before the end, three quarters of a second of the next pass are queued at once.
+    const VoiceId ending = near(true, 0.1);
+    const auto off = std::chrono::steady_clock::now();
+    device->SetVoiceLoop(ending, false);
+    EXPECT_FALSE(device->Voices()[0].loop);
+    EXPECT_TRUE(PlayUntil(*device, [&] { return device->ActiveVoices() == 0; }, 2));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - off).count(), 0.5)
+        << "it ended with its pass, not after what was queued";
+    EXPECT_EQ(device->StreamBufferCount(), 0);
+
+    const VoiceId kept = near(false, 0.1);
+    device->SetVoiceLoop(kept, true);
+    PlayFor(*device, 0.4);
+    ASSERT_EQ(device->ActiveVoices(), 1) << "looping turned on before the end carries it on";
+    EXPECT_LT(device->VoiceTime(kept), 1.0);
+
+    // A streamed one-shot is the oldest one-shot: a full pool takes its source.
+    VoiceStart shot = Start(*music, true);
+    const VoiceId streamedShot = device->BeginVoice(shot);
+    auto tone = Tone("hit", 0.5f);
+    ASSERT_NE(device->BeginVoice(Start(*tone, true)), 0u);
+    EXPECT_EQ(device->StreamBufferCount(), 8);
+    ASSERT_NE(device->BeginVoice(Start(*tone, true)), 0u);
+    EXPECT_LT(device->VoiceTime(streamedShot), 0) << "its source was taken";
+    EXPECT_EQ(device->StreamBufferCount(), 4) << "and its buffers given back";
+    EXPECT_FALSE(music->SamplesInMemory());
 }
 
 TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
