@@ -66,6 +66,19 @@ PageState ReadPage(std::span<const uint8_t> bytes, size_t at, Page& page) {
     return PageState::Whole;
 }
 
+// Packets ended on every page header found in the bytes, whole or not (a lacing value below 255
+// ends one): an upper bound that needs no checksums and passes over damage.
+uint64_t CountPackets(std::span<const uint8_t> bytes) {
+    uint64_t packets = 0;
+    for (size_t at = 0; at + kPageHeader <= bytes.size(); ++at) {
+        const uint8_t* p = bytes.data() + at;
+        if (p[0] != 'O' || std::memcmp(p, "OggS", 4) != 0) continue;
+        const size_t segments = std::min<size_t>(p[26], bytes.size() - at - kPageHeader);
+        for (size_t i = 0; i < segments; ++i) packets += p[kPageHeader + i] < 255 ? 1 : 0;
+    }
+    return packets;
+}
+
 }  // namespace
 
 uint32_t OggChecksum(std::span<const uint8_t> page) {
@@ -91,6 +104,7 @@ std::string ReadVorbisHeader(std::span<const uint8_t> bytes, VorbisHeader& out) 
         return unreadable;
     out.channels = id[11];
     out.sampleRate = static_cast<int>(std::min<uint32_t>(ReadU32(id.data() + 12), INT32_MAX));
+    const uint64_t longBlock = uint64_t{1} << std::min(id[28] >> 4, 13);  // frames, 64..8192
 
     // The last whole page of the stream, found from the end: its granule position counts every
     // frame (a page that ends no packet has none, and is passed over).
@@ -102,6 +116,13 @@ std::string ReadVorbisHeader(std::span<const uint8_t> bytes, VorbisHeader& out) 
             last.granule == kNoPosition)
             continue;
         out.frames = last.granule;
+        // The clip's samples are made as long as the last page says. Its packets bound that
+        // (each gives at most half a long block), so a damaged or made-up position cannot ask
+        // for more memory than the stream could decode to.
+        const uint64_t packets = CountPackets(bytes);
+        if (out.frames > packets * (longBlock / 2))
+            return "its last page announces " + std::to_string(out.frames) + " frames, more than its " +
+                   std::to_string(packets) + " packets can hold";
         return {};
     }
     out.frames = 0;  // the headers alone

@@ -54,6 +54,19 @@ size_t LastPage(const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
+// The bytes with the last page's granule position moved by `by` frames, its checksum made good
+// again (positions are little-endian, as on this machine).
+std::vector<uint8_t> Announcing(std::vector<uint8_t> b, int64_t by) {
+    const size_t last = LastPage(b);
+    uint64_t granule = 0;
+    std::memcpy(&granule, b.data() + last + 6, 8);
+    granule = static_cast<uint64_t>(static_cast<int64_t>(granule) + by);
+    std::memcpy(b.data() + last + 6, &granule, 8);
+    const uint32_t crc = OggChecksum(std::span(b).subspan(last));
+    std::memcpy(b.data() + last + 22, &crc, 4);
+    return b;
+}
+
 // Signal to error in decibels over the whole clip.
 double SignalToError(const AudioClip& decoded, const AudioClip& master) {
     double signal = 0, error = 0;
@@ -140,18 +153,7 @@ TEST(OggDecoder, DamagedBodiesPlayAsSilenceAndWrongLengthsAreKept) {
     const std::vector<uint8_t> music = Bytes(kMusic);
     auto whole = DecodeOgg("music", music);
     ASSERT_TRUE(whole);
-    // The last page's granule position moved by `by` frames, its checksum made good again.
-    auto announcing = [&](int64_t by) {
-        std::vector<uint8_t> b = music;
-        const size_t last = LastPage(b);
-        uint64_t granule = 0;
-        std::memcpy(&granule, b.data() + last + 6, 8);
-        granule = static_cast<uint64_t>(static_cast<int64_t>(granule) + by);
-        std::memcpy(b.data() + last + 6, &granule, 8);
-        const uint32_t crc = OggChecksum(std::span(b).subspan(last));
-        std::memcpy(b.data() + last + 22, &crc, 4);
-        return b;
-    };
+    auto announcing = [&](int64_t by) { return Announcing(music, by); };
     std::vector<uint8_t> flipped = music;
     for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 16; ++i) flipped[i] ^= 0x5A;
     struct Case {
@@ -226,6 +228,14 @@ TEST(OggDecoder, BrokenStreamsFailWithOneLineNamingTheFile) {
     EXPECT_FALSE(LoadOgg(fs::path(DUEL_BINARY_DIR) / "no_such.ogg"));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_NE(log.Entries()[0].text.find("no_such.ogg"), std::string::npos);
+    if (music.empty()) return;
+    // A length its packets cannot hold would have its first use ask for gigabytes.
+    log.Clear();
+    TempFile huge("huge.ogg", Announcing(music, 2'000'000'000));
+    EXPECT_FALSE(LoadOgg(huge.path));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find(huge.path.string() + ": its last page announces"), std::string::npos)
+        << log.Entries()[0].text;
 }
 
 TEST(OggDecoder, ContentFolderLoadsWavAndOggClipsInNameOrder) {
