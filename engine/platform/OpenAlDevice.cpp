@@ -72,7 +72,13 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         Log::Warning("audio: no OpenAL output device could be opened; playing without sound");
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL refuses a context with any attribute it does not know, the refresh
+    // among them; Web Audio's own context is made for interactive latency already.
+    const ALCint* attributes = nullptr;
+#else
     const ALCint attributes[] = {ALC_REFRESH, std::max(def.refreshHz, 1), 0};
+#endif
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
@@ -202,6 +208,7 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     Voice* v = FreeVoice();
     if (!v) return 0;
 
+    v->rate = clip.SampleRate();
     alSourceRewind(v->source);
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
     // A streamed voice loops by queueing the clip's start after its end, never by OpenAL's flag.
@@ -220,7 +227,6 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     v->oneShot = start.oneShot;
     v->started = ++starts_;
     v->clip.assign(start.clipName);
-    v->rate = clip.SampleRate();
     v->startTime = Time::RealTime();
     // A held voice waits at its offset until a positive pitch plays it.
     if (!v->held) alSourcePlay(v->source);
@@ -251,7 +257,6 @@ bool OpenAlDevice::BeginStream(Voice& v, std::unique_ptr<AudioStream> reader, co
     s->next = frame;
     s->reader->Seek(frame);
     piece_.resize(std::max(piece_.size(), s->chunk * static_cast<size_t>(s->channels)));
-    v.rate = clip.SampleRate();
     v.stream = std::move(s);
     Fill(v);
     return true;

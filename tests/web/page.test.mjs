@@ -68,7 +68,11 @@ check('before the first tap');
 
 await tap('btnStart');
 await waitFor('the match to be played', () => trace.some(e => e.ev === 'state' && e.state === 'Playing'));
-await waitFor('the sound to run after the first tap', () => page.evaluate(() => window.duelAudioStates().every(s => s === 'running')), 5000);
+// The game's sound device made a context (none at all would pass an every() alone).
+await waitFor('the sound to run after the first tap', () => page.evaluate(() => {
+  const states = window.duelAudioStates();
+  return states.length > 0 && states.every(s => s === 'running');
+}), 5000);
 for (const [button, action] of [['btnW', 'Arrow'], ['btnA', 'Dodge'], ['btnD', 'Attack']]) {
   const before = heroActions().length;
   await tap(button);
