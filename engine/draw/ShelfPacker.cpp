@@ -8,7 +8,7 @@ bool ShelfPacker::PlaceOn(Page& page, int width, int height, Spot& spot) const {
     for (Shelf& s : page.shelves)
         if (height <= s.height && s.x + width <= pageSize_ && (!best || s.height < best->height)) best = &s;
     if (!best) {
-        if (page.nextY + height > pageSize_ || width > pageSize_) return false;
+        if (page.nextY + height > page.limit || width > pageSize_) return false;
         page.shelves.push_back({page.nextY, height, 0});
         page.nextY += height;
         best = &page.shelves.back();
@@ -27,7 +27,7 @@ std::optional<ShelfPacker::Spot> ShelfPacker::Place(int width, int height) {
             spot.page = static_cast<int>(i);
             return spot;
         }
-    pages_.emplace_back();
+    pages_.push_back({0, pageSize_, {}});
     PlaceOn(pages_.back(), width, height, spot);
     spot.page = static_cast<int>(pages_.size() - 1);
     return spot;

@@ -22,6 +22,10 @@ public:
     // rectangle is larger than a page (or not positive).
     std::optional<Spot> Place(int width, int height);
 
+    // From now on no shelf opens on `page` past `rows` (its texture is only that tall); the
+    // shelves below still take what fits on them.
+    void LimitRows(int page, int rows) { pages_[static_cast<size_t>(page)].limit = rows; }
+
     int PageSize() const { return pageSize_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     // Rows of a page that hold shelves: the rest of the page is still empty.
@@ -33,6 +37,7 @@ private:
     };
     struct Page {
         int nextY = 0;
+        int limit = 0;  // rows a shelf may reach
         std::vector<Shelf> shelves;
     };
     bool PlaceOn(Page& page, int width, int height, Spot& spot) const;

@@ -21,14 +21,14 @@ void TextureAtlas::Create(const TextureAtlasDef& def) {
 }
 
 void TextureAtlas::Destroy() {
-    for (uint32_t t : pages_) glDeleteTextures(1, &t);
+    for (const PageTexture& p : pages_) glDeleteTextures(1, &p.texture);
     for (uint32_t t : own_) glDeleteTextures(1, &t);
     pages_.clear();
     own_.clear();
     packer_ = ShelfPacker(def_.pageSize);
 }
 
-uint32_t TextureAtlas::NewTexture(int w, int h) {
+uint32_t TextureAtlas::NewTexture(int w, int h, const uint8_t* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -37,26 +37,28 @@ uint32_t TextureAtlas::NewTexture(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return t;
 }
 
-uint32_t TextureAtlas::PageTexture(int page) {
-    while (static_cast<int>(pages_.size()) <= page) pages_.push_back(NewTexture(def_.pageSize, def_.pageSize));
+const TextureAtlas::PageTexture& TextureAtlas::PageAt(int page) {
+    while (static_cast<int>(pages_.size()) <= page)
+        pages_.push_back({NewTexture(def_.pageSize, def_.pageSize), def_.pageSize});
     return pages_[static_cast<size_t>(page)];
 }
 
 TextureRegion TextureAtlas::RegionAt(const ShelfPacker::Spot& spot, int width, int height) {
     const int pad = def_.padding;
-    const float size = static_cast<float>(def_.pageSize);
+    const PageTexture& page = PageAt(spot.page);
+    const float across = static_cast<float>(def_.pageSize), up = static_cast<float>(page.height);
     TextureRegion r;
-    r.texture = PageTexture(spot.page);
+    r.texture = page.texture;
     r.width = width;
     r.height = height;
-    r.u0 = (spot.x + pad) / size;
-    r.v0 = (spot.y + pad) / size;
-    r.u1 = (spot.x + pad + width) / size;
-    r.v1 = (spot.y + pad + height) / size;
+    r.u0 = (spot.x + pad) / across;
+    r.v0 = (spot.y + pad) / up;
+    r.u1 = (spot.x + pad + width) / across;
+    r.v1 = (spot.y + pad + height) / up;
     return r;
 }
 
@@ -83,8 +85,7 @@ std::optional<TextureRegion> TextureAtlas::Add(const PixelImage& image) {
     TextureRegion r;
     r.width = image.width;
     r.height = image.height;
-    r.texture = NewTexture(w, h);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    r.texture = NewTexture(w, h, pixels.data());
     own_.push_back(r.texture);
     r.u0 = static_cast<float>(pad) / w;
     r.v0 = static_cast<float>(pad) / h;
@@ -100,23 +101,26 @@ std::optional<std::vector<TextureRegion>> TextureAtlas::AdoptPacked(const Packed
         return std::nullopt;
     for (size_t n = 0; n < pages.size(); ++n)
         if (pages[n].size() != static_cast<size_t>(packed.pages[n].rows) * def_.pageSize * 4) return std::nullopt;
+    // Each page's texture only as tall as its rows, and filled as it is made: the driver need not
+    // clear what would stay empty, nor take the pixels in a second call.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t n = 0; n < pages.size(); ++n) {
+        const int rows = packed.pages[n].rows;
+        pages_.push_back({NewTexture(def_.pageSize, rows, pages[n].data()), rows});
+    }
     std::vector<TextureRegion> regions;
     regions.reserve(packed.images.size());
     for (const PackedAtlas::Image& img : packed.images) {
-        // The description was checked against the packer, so it lands on the recorded spot.
+        // A checked description lands on the recorded spots; anything else is refused whole.
         const auto spot = packer_.Place(img.width + 2 * def_.padding, img.height + 2 * def_.padding);
-        if (!spot || spot->page != img.page || spot->x != img.x || spot->y != img.y) {
+        if (!spot || spot->page != img.page || spot->x != img.x || spot->y != img.y ||
+            spot->page >= static_cast<int>(pages.size())) {
             Destroy();
             return std::nullopt;
         }
         regions.push_back(RegionAt(*spot, img.width, img.height));
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (size_t n = 0; n < pages.size(); ++n) {
-        glBindTexture(GL_TEXTURE_2D, PageTexture(static_cast<int>(n)));
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, def_.pageSize, packed.pages[n].rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pages[n].data());
-    }
+    for (size_t n = 0; n < pages.size(); ++n) packer_.LimitRows(static_cast<int>(n), packed.pages[n].rows);
     return regions;
 }
 

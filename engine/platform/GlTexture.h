@@ -40,11 +40,12 @@ public:
     // of its own. Empty when the GPU cannot hold it.
     std::optional<TextureRegion> Add(const PixelImage& image);
 
-    // Takes over pages packed beforehand, into an atlas that holds nothing yet: `pages[n]` is
-    // page n's first rows as its file holds them. The packer is brought to where it stood after
-    // those images, so Add goes on filling the pages. The regions come in `packed.images` order;
-    // empty when the pages are not this atlas's size and padding, or a page's bytes are not
-    // its rows.
+    // Takes over pages packed beforehand (at build time, or composed in memory), into an atlas
+    // that holds nothing yet: `pages[n]` is page n's rows in use, as its file holds them, and
+    // its texture is made just that tall. The packer is brought to where it stood after those
+    // images, so Add goes on filling the room left on their shelves (and opens new pages past
+    // it). The regions come in `packed.images` order; empty when the pages are not this
+    // atlas's size and padding, or a page's bytes are not its rows.
     std::optional<std::vector<TextureRegion>> AdoptPacked(const PackedAtlas& packed,
                                                           std::span<const std::span<const uint8_t>> pages);
 
@@ -53,14 +54,19 @@ public:
     int Padding() const { return def_.padding; }
 
 private:
-    uint32_t NewTexture(int w, int h);
+    struct PageTexture {
+        uint32_t texture = 0;
+        int height = 0;  // the page size, or the rows of a page taken over
+    };
+    // A texture of w x h pixels, filled from `pixels` (rows bottom up) or left undefined.
+    uint32_t NewTexture(int w, int h, const uint8_t* pixels = nullptr);
     // The texture of a page the packer opened, made on first use.
-    uint32_t PageTexture(int page);
+    const PageTexture& PageAt(int page);
     TextureRegion RegionAt(const ShelfPacker::Spot& spot, int width, int height);
 
     TextureAtlasDef def_;
     ShelfPacker packer_;
-    std::vector<uint32_t> pages_;  // one texture per page the packer opened
+    std::vector<PageTexture> pages_;  // one texture per page the packer opened
     std::vector<uint32_t> own_;    // textures of images too large for a page
 };
 

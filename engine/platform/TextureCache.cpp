@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MappedFile.h"
 #include "engine/core/SafeText.h"
+#include "engine/draw/AtlasComposer.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
 
@@ -68,13 +69,21 @@ bool TextureCache::LoadStart(const StartImages& start) {
         if (LoadPacked(start, why)) return true;
         Log::Info("renderer: packing the pictures at start: " + why);
     }
-    Load(BuiltInImages());
-    TakeBuiltIns();
-    // One batch, so the packing sees every image at once.
+    // The same packing the atlas baker does, in memory: the built-ins, then one batch of the
+    // folder's pictures and the font's, so the packing sees every image at once.
+    AtlasComposer composer(atlas_.PageSize(), atlas_.Padding());
+    composer.Pack(BuiltInImages());
     std::vector<NamedImage> images = ReadFolder(start.folder);
     if (start.font)
         if (auto picture = ReadFontPicture(*start.font)) images.push_back(std::move(*picture));
-    Load(std::move(images));
+    std::vector<NamedImage> tooLarge = composer.Pack(std::move(images));
+    std::vector<std::span<const uint8_t>> pages;
+    for (size_t n = 0; n < composer.Description().pages.size(); ++n) pages.push_back(composer.Page(n));
+    Adopt(composer.Description(), pages);
+    for (NamedImage& n : tooLarge) {
+        auto r = atlas_.Add(n.image);
+        regions_[n.name] = r ? *r : white_;
+    }
     return false;
 }
 
@@ -121,13 +130,18 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
         }
         pages.push_back(files[n].Bytes());
     }
-    const auto regions = atlas_.AdoptPacked(*packed, pages);
-    if (!regions) {
+    if (!Adopt(*packed, pages)) {
         why = "the packed pages do not fit this atlas (page size " + std::to_string(atlas_.PageSize()) +
               ", padding " + std::to_string(atlas_.Padding()) + ") or their files are cut short";
         return false;
     }
-    for (size_t i = 0; i < regions->size(); ++i) regions_[packed->images[i].name] = (*regions)[i];
+    return true;
+}
+
+bool TextureCache::Adopt(const PackedAtlas& packed, std::span<const std::span<const uint8_t>> pages) {
+    const auto regions = atlas_.AdoptPacked(packed, pages);
+    if (!regions) return false;
+    for (size_t i = 0; i < regions->size(); ++i) regions_[packed.images[i].name] = (*regions)[i];
     TakeBuiltIns();
     return true;
 }
@@ -137,15 +151,6 @@ void TextureCache::TakeBuiltIns() {
     white_ = regions_[std::string(kWhiteImage)].Sub(0.25f, 0.25f, 0.75f, 0.75f);
     regions_[std::string(kWhiteImage)] = white_;
     dot_ = regions_[std::string(kDotImage)];
-}
-
-void TextureCache::Load(std::vector<NamedImage> images) {
-    SortForPacking(images);
-    for (NamedImage& n : images) {
-        if (regions_.count(n.name)) continue;
-        auto r = atlas_.Add(n.image);
-        regions_[n.name] = r ? *r : white_;
-    }
 }
 
 const TextureRegion* TextureCache::Find(const std::string& name) const {

@@ -4,6 +4,7 @@
 // picture: from the atlas packed at build time while it still stands for those files, else read
 // and packed there and then. Anything else loads on first use. A texture that cannot be found
 // draws as the flat white patch, tinted by its colour, and says so once in the log.
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,8 @@ public:
     void Destroy();
 
     // Fills the empty atlas with the start images. True when they came from the packed atlas;
-    // when one was asked for and could not serve, the log says why.
+    // when one was asked for and could not serve, the log says why, and they are packed now.
     bool LoadStart(const StartImages& start);
-    // Uploads a batch of images, tallest first. Names already loaded are skipped.
-    void Load(std::vector<NamedImage> images);
 
     // Every PNG directly in a resource folder ("Sprites"), named "<folder>/<file stem>".
     static std::vector<NamedImage> ReadFolder(std::string_view folder);
@@ -60,6 +59,8 @@ public:
 
 private:
     bool LoadPacked(const StartImages& start, std::string& why);
+    // Takes over pages packed beforehand, with the regions of their images.
+    bool Adopt(const PackedAtlas& packed, std::span<const std::span<const uint8_t>> pages);
     void TakeBuiltIns();
 
     TextureAtlas atlas_;

@@ -1,5 +1,5 @@
 // The texture atlas without a GPU: where the shelf packer puts rectangles, the pixels a page
-// holds, and the description of an atlas packed at build time (its checks, and how it notices
+// holds and how pages are composed, and the description of an atlas packed at build time (its checks, and how it notices
 // that the pictures it was made from changed). The build's own packed atlas is checked against
 // the build's pictures, in a copy of them that the test then changes.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/draw/AtlasComposer.h"
 #include "engine/draw/AtlasImages.h"
 #include "engine/draw/PackedAtlas.h"
 #include "engine/draw/ShelfPacker.h"
@@ -88,6 +89,17 @@ TEST(ShelfPackerTest, TakesTheLowestShelfThatFitsAndOpensPagesWhenFull) {
     EXPECT_EQ(packer.RowsUsed(1), 40);
 }
 
+// A page taken over with only its rows in use keeps filling its shelves but opens none above them.
+TEST(ShelfPackerTest, APageLimitedToItsRowsOpensNoShelfAboveThem) {
+    ShelfPacker packer(100);
+    ASSERT_TRUE(packer.Place(40, 30).has_value());
+    packer.LimitRows(0, packer.RowsUsed(0));
+    ExpectPlacements(packer, {
+                                 {50, 20, 0, 40, 0},  // beside the first rectangle, on its shelf
+                                 {20, 10, 1, 0, 0},   // no room on the shelf, none above it: page 2
+                             });
+}
+
 TEST(AtlasImagesTest, PagePixelsArePaddedFromTheEdgePremultipliedAndBottomRowFirst) {
     PixelImage img;
     img.width = 2;
@@ -120,6 +132,43 @@ TEST(AtlasImagesTest, BatchesPackTallestFirstThenByName) {
     std::vector<std::string> names;
     for (const NamedImage& n : images) names.push_back(n.name);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", std::string(kDotImage), std::string(kWhiteImage)}));
+}
+
+// Composed pages hold each image's page pixels at its spot; the description checks out; a name
+// packed before is skipped and an image larger than a page is handed back.
+TEST(AtlasComposerTest, ComposesPagesTheDescriptionAgreesWith) {
+    PixelImage small;
+    small.width = 3;
+    small.height = 2;
+    for (int i = 0; i < 6; ++i) small.rgba.insert(small.rgba.end(), {uint8_t(40 * i), 200, 10, 255});
+    PixelImage huge = small;
+    huge.width = 70;
+    huge.rgba.assign(70 * 2 * 4, 255);
+
+    AtlasComposer composer(64, 2);
+    EXPECT_TRUE(composer.Pack(BuiltInImages()).empty());
+    const std::vector<NamedImage> left = composer.Pack({{"small", small}, {"huge", huge}, {std::string(kDotImage), small}});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "huge");
+
+    const PackedAtlas& atlas = composer.Description();
+    PackedAtlas named = atlas;  // the baker names the page files as it writes them
+    for (size_t n = 0; n < named.pages.size(); ++n) named.pages[n].file = "c-" + std::to_string(n) + ".rgba";
+    std::string why;
+    ASSERT_TRUE(PackedAtlas::Parse(named.Text(), why).has_value()) << why;
+    ASSERT_EQ(atlas.images.size(), 3u);
+    const PackedAtlas::Image& img = atlas.images[2];
+    EXPECT_EQ(img.name, "small");
+    EXPECT_EQ(atlas.images[0].width, 32);  // the built-in dot, not the picture of that name
+    ASSERT_EQ(atlas.pages.size(), 1u);
+    const std::span<const uint8_t> page = composer.Page(0);
+    ASSERT_EQ(page.size(), static_cast<size_t>(atlas.pages[0].rows) * 64 * 4);
+    const std::vector<uint8_t> want = PagePixels(small, 2);
+    const int w = small.width + 4;
+    for (int row = 0; row < small.height + 4; ++row)
+        for (int b = 0; b < w * 4; ++b)
+            ASSERT_EQ(page[(static_cast<size_t>(img.y + row) * 64 + img.x) * 4 + b], want[static_cast<size_t>(row) * w * 4 + b])
+                << "row " << row << ", byte " << b;
 }
 
 TEST(PackedAtlasTest, TheDescriptionReadsBackAsWritten) {

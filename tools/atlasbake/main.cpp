@@ -6,21 +6,18 @@
 // RESOURCES is the content folder; DESCRIPTION the atlas's description to write there
 // ("Atlas/sprites.json", its pages beside it); SPRITES the sprite folder ("Sprites"); FONT the
 // font's description ("Fonts/atlas.json"; when it cannot be read the atlas holds no font
-// picture, as the game then draws no text). The pages hold the built-in images, every PNG of the
-// sprite folder and the rows of the font's picture its glyphs use, packed in the order and at
-// the spots the renderer would have chosen, with the bytes it would have uploaded.
+// picture, as the game then draws no text). The pages hold the built-in images, every PNG of
+// the sprite folder and the rows of the font's picture its glyphs use, composed by the same code
+// the renderer packs them with at start when it has no packed atlas.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
-#include "engine/draw/AtlasImages.h"
+#include "engine/draw/AtlasComposer.h"
 #include "engine/draw/PackedAtlas.h"
-#include "engine/draw/ShelfPacker.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/FontAtlas.h"
@@ -35,77 +32,32 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-// Packs batches of images the way the renderer's texture cache does, onto pages in memory.
-class PagePacker {
-public:
-    PagePacker(int pageSize, int padding) : packer_(pageSize), padding_(padding) {
-        atlas_.pageSize = pageSize;
-        atlas_.padding = padding;
-    }
-
-    void Pack(std::vector<eng::NamedImage> batch) {
-        eng::SortForPacking(batch);
-        const int size = packer_.PageSize();
-        for (const eng::NamedImage& n : batch) {
-            if (!names_.insert(n.name).second) continue;
-            const int w = n.image.width + 2 * padding_, h = n.image.height + 2 * padding_;
-            const auto spot = packer_.Place(w, h);
-            if (!spot) {
-                // The renderer gives such an image a texture of its own when it is first drawn.
-                std::fprintf(stderr, "atlasbake: %s (%dx%d) is larger than a page; it loads when drawn\n",
-                             n.name.c_str(), n.image.width, n.image.height);
-                continue;
-            }
-            while (static_cast<int>(pages_.size()) <= spot->page)
-                pages_.emplace_back(static_cast<size_t>(size) * size * 4, uint8_t{0});
-            const std::vector<uint8_t> pixels = eng::PagePixels(n.image, padding_);
-            uint8_t* page = pages_[static_cast<size_t>(spot->page)].data();
-            for (int row = 0; row < h; ++row)
-                std::memcpy(page + (static_cast<size_t>(spot->y + row) * size + spot->x) * 4,
-                            pixels.data() + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
-            atlas_.images.push_back({n.name, spot->page, spot->x, spot->y, n.image.width, n.image.height});
-        }
-    }
-
-    // Writes the pages and then the description (last, so a description never names pages
-    // that are not written yet).
-    bool Write(const fs::path& description, std::vector<eng::PackedAtlas::Source> sources, std::string& why) {
-        atlas_.sources = std::move(sources);
-        const std::string stem = description.stem().string();
-        const int size = packer_.PageSize();
-        for (size_t n = 0; n < pages_.size(); ++n) {
-            const int rows = packer_.RowsUsed(static_cast<int>(n));
-            const std::string file = stem + "-" + std::to_string(n) + ".rgba";
-            const std::span<const uint8_t> bytes(pages_[n].data(), static_cast<size_t>(rows) * size * 4);
-            if (!eng::WriteWholeFile(description.parent_path() / file, bytes, why)) {
-                why = file + ": " + why;
-                return false;
-            }
-            atlas_.pages.push_back({file, rows});
-        }
-        // Pages of an earlier, larger atlas would only mislead.
-        for (size_t n = pages_.size();; ++n) {
-            std::error_code ec;
-            if (!fs::remove(description.parent_path() / (stem + "-" + std::to_string(n) + ".rgba"), ec)) break;
-        }
-        const std::string text = atlas_.Text();
-        if (!eng::WriteWholeFile(description, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, why)) {
-            why = description.filename().string() + ": " + why;
+// Writes the pages and then the description (last, so a description never names pages that
+// are not written yet).
+bool Write(const eng::AtlasComposer& composer, const fs::path& description,
+           std::vector<eng::PackedAtlas::Source> sources, std::string& why) {
+    eng::PackedAtlas atlas = composer.Description();
+    atlas.sources = std::move(sources);
+    const std::string stem = description.stem().string();
+    for (size_t n = 0; n < atlas.pages.size(); ++n) {
+        atlas.pages[n].file = stem + "-" + std::to_string(n) + ".rgba";
+        if (!eng::WriteWholeFile(description.parent_path() / atlas.pages[n].file, composer.Page(n), why)) {
+            why = atlas.pages[n].file + ": " + why;
             return false;
         }
-        return true;
     }
-
-    size_t Images() const { return atlas_.images.size(); }
-    size_t Pages() const { return pages_.size(); }
-
-private:
-    eng::ShelfPacker packer_;
-    int padding_;
-    eng::PackedAtlas atlas_;
-    std::set<std::string> names_;
-    std::vector<std::vector<uint8_t>> pages_;
-};
+    // Pages of an earlier, larger atlas would only mislead.
+    for (size_t n = atlas.pages.size();; ++n) {
+        std::error_code ec;
+        if (!fs::remove(description.parent_path() / (stem + "-" + std::to_string(n) + ".rgba"), ec)) break;
+    }
+    const std::string text = atlas.Text();
+    if (!eng::WriteWholeFile(description, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, why)) {
+        why = description.filename().string() + ": " + why;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -129,17 +81,21 @@ int main(int argc, char** argv) {
 
     // Batches as the renderer loads them: the built-ins, then the folder with the font's picture.
     const eng::TextureAtlasDef def;
-    PagePacker pages(def.pageSize, def.padding);
-    pages.Pack(eng::BuiltInImages());
+    eng::AtlasComposer composer(def.pageSize, def.padding);
+    composer.Pack(eng::BuiltInImages());
     std::vector<eng::NamedImage> images = eng::TextureCache::ReadFolder(start.folder);
     if (font)
         if (auto picture = eng::TextureCache::ReadFontPicture(*font)) images.push_back(std::move(*picture));
-    pages.Pack(std::move(images));
+    for (const eng::NamedImage& n : composer.Pack(std::move(images)))
+        // The renderer gives such an image a texture of its own when it is first drawn.
+        std::fprintf(stderr, "atlasbake: %s (%dx%d) is larger than a page; it loads when drawn\n", n.name.c_str(),
+                     n.image.width, n.image.height);
 
     std::error_code ec;
     fs::create_directories(description.parent_path(), ec);
     std::string why;
-    if (!pages.Write(description, eng::TextureCache::StartSources(start), why)) return Fail("cannot write " + why);
-    std::printf("atlasbake: %zu images on %zu page(s) of %d pixels\n", pages.Images(), pages.Pages(), def.pageSize);
+    if (!Write(composer, description, eng::TextureCache::StartSources(start), why)) return Fail("cannot write " + why);
+    std::printf("atlasbake: %zu images on %zu page(s) of %d pixels across\n", composer.Description().images.size(),
+                composer.Description().pages.size(), def.pageSize);
     return 0;
 }
