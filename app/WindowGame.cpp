@@ -10,9 +10,12 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #else
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/AppPaths.h"
 #include "app/RunDriver.h"
@@ -99,7 +102,10 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
 #ifdef DUEL_HAS_OPENAL
         if (!options.headless) {
             eng::OpenAlDeviceDef sound;
-            sound.settingsFile = eng::Resources::FindFile("Config/openal.conf");
+            // From the content folder itself: its roots are not set up until the run starts.
+            std::error_code ec;
+            if (const auto conf = ContentFolder() / "Config" / "openal.conf"; std::filesystem::is_regular_file(conf, ec))
+                sound.settingsFile = conf;
             if (auto device = eng::OpenAlDevice::Create(sound)) audio.SetDevice(std::move(device));
         }
 #endif

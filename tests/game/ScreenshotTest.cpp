@@ -177,6 +177,24 @@ TEST_F(ScreenshotTest, ThePackedAtlasDrawsTheSamePixelsAsPackingAtStart) {
     EXPECT_TRUE(a->rgba == b->rgba) << "the packed atlas drew another picture";
 }
 
+// The window's sound output is asked for short mixing periods through the content folder's
+// settings file (OpenAL Soft's silent output here, which every machine has): a sound reaches the
+// speaker within about 15 ms of its play call, not after the library's default 23 ms periods.
+TEST_F(ScreenshotTest, TheWindowsSoundOutputHasShortPeriods) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    const RunResult r = RunUnderXvfb("--duration 0.2 --seed 1");
+    ::unsetenv("ALSOFT_DRIVERS");
+    if (std::string why = NoDisplayReason(r); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t at = r.err.find(" ms periods");
+    if (at == std::string::npos) GTEST_SKIP() << "this build plays without OpenAL: " << r.err;
+    const size_t from = r.err.rfind(", ", at);
+    ASSERT_NE(from, std::string::npos) << r.err;
+    const double period = std::stod(r.err.substr(from + 2, at - from - 2));
+    EXPECT_LE(period, 10.0) << r.err;
+}
+
 // A picture that does not reach the disk is a failure with its reason, never "saved".
 TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
