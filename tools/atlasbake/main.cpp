@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/draw/AtlasComposer.h"
 #include "engine/draw/PackedAtlas.h"
@@ -22,6 +21,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,8 @@ int Fail(const std::string& what) {
 }
 
 // Writes the pages and then the description (last, so a description never names pages that
-// are not written yet).
+// are not written yet), each whole or not at all: a game starting while the build runs maps
+// either the old page or the new one, never one cut short under it.
 bool Write(const eng::AtlasComposer& composer, const fs::path& description,
            std::vector<eng::PackedAtlas::Source> sources, std::string& why) {
     eng::PackedAtlas atlas = composer.Description();
@@ -41,22 +42,16 @@ bool Write(const eng::AtlasComposer& composer, const fs::path& description,
     const std::string stem = description.stem().string();
     for (size_t n = 0; n < atlas.pages.size(); ++n) {
         atlas.pages[n].file = stem + "-" + std::to_string(n) + ".rgba";
-        if (!eng::WriteWholeFile(description.parent_path() / atlas.pages[n].file, composer.Page(n), why)) {
-            why = atlas.pages[n].file + ": " + why;
-            return false;
-        }
+        const std::span<const uint8_t> page = composer.Page(n);
+        const std::string_view bytes(reinterpret_cast<const char*>(page.data()), page.size());
+        if (!eng::WriteFileAtomically(description.parent_path() / atlas.pages[n].file, bytes, &why)) return false;
     }
     // Pages of an earlier, larger atlas would only mislead.
     for (size_t n = atlas.pages.size();; ++n) {
         std::error_code ec;
         if (!fs::remove(description.parent_path() / (stem + "-" + std::to_string(n) + ".rgba"), ec)) break;
     }
-    const std::string text = atlas.Text();
-    if (!eng::WriteWholeFile(description, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, why)) {
-        why = description.filename().string() + ": " + why;
-        return false;
-    }
-    return true;
+    return eng::WriteFileAtomically(description, atlas.Text(), &why);
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(description.parent_path(), ec);
     std::string why;
-    if (!Write(composer, description, eng::TextureCache::StartSources(start), why)) return Fail("cannot write " + why);
+    if (!Write(composer, description, eng::TextureCache::StartSources(start), why)) return Fail(why);
     std::printf("atlasbake: %zu images on %zu page(s) of %d pixels across\n", composer.Description().images.size(),
                 composer.Description().pages.size(), def.pageSize);
     return 0;
