@@ -78,9 +78,13 @@ protected:
     RunResult RunUnderXvfb(const std::string& args, int timeoutSeconds = 120) const {
         // The system's GL driver keeps some allocations until the process ends: the leak checker
         // of a sanitizer build is told to pass over its libraries, and over nothing of ours.
+        // The display's authority file lives in the test's own folder: with a folder of its own
+        // in /tmp, xvfb-run now and then failed to remove it while other runs were starting
+        // and then replaced the game's exit status with its own.
         const std::string xvfb =
             "env LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:suppressions=" DUEL_SOURCE_DIR
-            "/tests/support/lsan_gl_driver.supp\" xvfb-run -a -s '-screen 0 1280x720x24'";
+            "/tests/support/lsan_gl_driver.supp\" xvfb-run -a -f '" + Path("xauthority").string() +
+            "' -s '-screen 0 1280x720x24'";
         RunResult r = RunDuel(xvfb, args, timeoutSeconds);
         if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = RunDuel(xvfb, args, timeoutSeconds);
         return r;
