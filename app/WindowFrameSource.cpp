@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Time.h"
+#include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 }  // namespace
 
-WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> fixedStep)
-    : window_(window), fixedStep_(fixedStep), last_(Clock::now()), pacer_(window.RefreshRate()) {}
+WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> fixedStep, eng::GlRenderer* renderer)
+    : window_(window), fixedStep_(fixedStep), renderer_(renderer), last_(Clock::now()), pacer_(window.RefreshRate()) {}
 
 NextFrame WindowFrameSource::Begin() {
     // The wait comes before a frame rather than after the last one: the first frame shows at
@@ -24,6 +25,7 @@ NextFrame WindowFrameSource::Begin() {
     begun_ = true;
     window_.PollEvents();
     if (window_.CloseRequested()) return {0, "window closed"};
+    if (window_.TakeRedrawRequest() && renderer_) renderer_->RequestRedraw();
     window_.UpdateScreenSize();
     return {fixedStep_ ? *fixedStep_ : WallClockDelta()};
 }
@@ -35,7 +37,9 @@ float WindowFrameSource::WallClockDelta() {
     return static_cast<float>(std::min(elapsed, kLongestFrame));
 }
 
-void WindowFrameSource::Present() { window_.SwapBuffers(); }
+void WindowFrameSource::Present() {
+    if (!renderer_ || renderer_->DrewLastFrame()) window_.SwapBuffers();
+}
 
 void WindowFrameSource::WaitForNextFrame() {
     const bool idle = eng::Time::TimeScale() == 0 || window_.Unseen();

@@ -12,14 +12,17 @@
 #include "app/FrameSource.h"
 
 namespace eng {
+class GlRenderer;
 class Window;
-}
+}  // namespace eng
 
 class WindowFrameSource final : public FrameSource {
 public:
     // `fixedStep`: seconds a frame whatever the wall clock says (offscreen runs); without it the
-    // wall clock times each frame. The window must outlive the source.
-    WindowFrameSource(eng::Window& window, std::optional<float> fixedStep);
+    // wall clock times each frame. With `renderer`, a frame it did not draw (nothing changed) is
+    // not swapped either, and the window's requests to draw again are passed on to it. The
+    // window and the renderer must outlive the source.
+    WindowFrameSource(eng::Window& window, std::optional<float> fixedStep, eng::GlRenderer* renderer = nullptr);
     NextFrame Begin() override;
     void Present() override;
 
@@ -33,6 +36,7 @@ private:
 
     eng::Window& window_;
     std::optional<float> fixedStep_;
+    eng::GlRenderer* renderer_;
     Clock::time_point last_;
     FramePacer pacer_;
     bool begun_ = false;

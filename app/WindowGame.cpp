@@ -131,7 +131,12 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 }
                 return "screenshot taken";
             });
-        WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt);
+        // A visible window draws a frame only when it differs from the last one (a paused game
+        // draws nothing new); a screenshot reads the frame back, so that run draws every one.
+        const bool skipUnchanged = !options.headless && !shot;
+        renderer.SkipUnchangedFrames(skipUnchanged);
+        WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt,
+                                 skipUnchanged ? &renderer : nullptr);
         // The moment the first picture is up, for whoever measures start-up.
         bool more = run.RunFrame(frames);
         if (eng::Time::FrameCount() > 0) eng::Log::Info("window run: first frame drawn");
@@ -139,10 +144,10 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         }
         if (!shot) {
             ReportFrame(renderer);
-            char line[96];
-            std::snprintf(line, sizeof line, "window run: %llu frames in %.1f s, screen refresh %d Hz",
+            char line[128];
+            std::snprintf(line, sizeof line, "window run: %llu frames in %.1f s (%llu drawn), screen refresh %d Hz",
                           static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::RealTime(),
-                          window->RefreshRate());
+                          static_cast<unsigned long long>(renderer.FramesDrawn()), window->RefreshRate());
             eng::Log::Info(line);
         }
         if (const int traceStatus = run.Finish(err)) status = traceStatus;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/draw/PackedAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 
@@ -53,6 +54,41 @@ void GlRenderer::Configure(const RendererDef& def) {
 void GlRenderer::DrawFrame() {
     if (!ready_) return;
     if (!contentLoaded_) LoadContent();
+    // The passes are only worked out here; they are drawn with the interface's, after it.
+    const Camera* camera = viewCamera_ ? viewCamera_ : Camera::Main();
+    background_ = camera ? camera->backgroundColor : Color::Black();
+    frame_.DrawScene(engine_.GetScene(), camera, textures_);
+}
+
+uint64_t GlRenderer::FrameSignature() const {
+    const Vec2 screen = Camera::ScreenSize();
+    uint64_t h = ContentHash({reinterpret_cast<const uint8_t*>(&screen), sizeof screen});
+    auto mix = [&h](const void* data, size_t bytes) {
+        h = h * 0x9e3779b97f4a7c15ull ^ ContentHash({static_cast<const uint8_t*>(data), bytes});
+    };
+    mix(&background_, sizeof background_);
+    for (const DrawList* pass : {&frame_.World(), &frame_.Screen(), &frame_.Gui()}) {
+        mix(pass->ViewProjection(), sizeof(float) * 16);
+        mix(pass->Vertices().data(), pass->Vertices().size() * sizeof(DrawVertex));
+        mix(pass->Runs().data(), pass->Runs().size() * sizeof(DrawList::Run));
+    }
+    return h;
+}
+
+void GlRenderer::DrawGui() {
+    if (!ready_) return;
+    if (!contentLoaded_) LoadContent();
+    frame_.DrawGui();
+    if (skipUnchanged_) {
+        const uint64_t signature = FrameSignature();
+        const bool same = drewAny_ && signature == drawnSignature_ && !redrawRequested_;
+        drawnSignature_ = signature;
+        redrawRequested_ = false;
+        if (same) {
+            drewLastFrame_ = false;
+            return;
+        }
+    }
     batch_.ResetStats();
     const Vec2 screen = Camera::ScreenSize();
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
@@ -60,22 +96,14 @@ void GlRenderer::DrawFrame() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    const Camera* camera = viewCamera_ ? viewCamera_ : Camera::Main();
-    const Color bg = camera ? camera->backgroundColor : Color::Black();
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(background_.r, background_.g, background_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    frame_.DrawScene(engine_.GetScene(), camera, textures_);
     batch_.Draw(frame_.World());
     batch_.Draw(frame_.Screen());
-}
-
-void GlRenderer::DrawGui() {
-    if (!ready_) return;
-    if (!contentLoaded_) LoadContent();
-    frame_.DrawGui();
     batch_.Draw(frame_.Gui());
     lastFrame_ = batch_.Stats();
+    drewAny_ = drewLastFrame_ = true;
+    ++framesDrawn_;
 }
 
 }  // namespace eng

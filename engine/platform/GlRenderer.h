@@ -1,11 +1,13 @@
 #pragma once
 // The OpenGL ES 2.0 renderer (WebGL 1 feature set): uploads textures and draws what FrameDraw
-// works out. Each frame, at FramePhase::Render, it clears to the main camera's background
-// colour and draws the world and screen passes; at FramePhase::GuiEnd the immediate-mode
-// labels, on top of everything (the passes and their order are told in FrameDraw.h). Textures
+// works out. Each frame, at FramePhase::Render, it works out the world and screen passes; at
+// FramePhase::GuiEnd the immediate-mode labels' pass, and then it clears to the main camera's
+// background colour and draws the three, the labels on top of everything (the passes and
+// their order are told in FrameDraw.h). Textures
 // and the font load at the first frame drawn, from the resource roots (the atlas packed at
 // build time while it is current); without the font no text is drawn. Swapping buffers is the
 // window's business, after the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,15 @@ public:
 
     // Draw calls and quads of the last frame drawn.
     const BatchStats& LastFrameStats() const { return lastFrame_; }
+
+    // A frame that would draw exactly what the last one drew (a paused game) is not drawn again,
+    // and DrewLastFrame() says so, so that its window need not swap either. Off by default;
+    // whoever reads the frame back (screenshots) leaves it off.
+    void SkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    bool DrewLastFrame() const { return drewLastFrame_; }
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    // The next frame is drawn whatever it holds (the window's picture was lost).
+    void RequestRedraw() { redrawRequested_ = true; }
     // The texture atlas pages in use (for reports).
     int TexturePages() const { return textures_.Atlas().PageCount(); }
 
@@ -58,6 +69,8 @@ private:
     void LoadContent();
     void DrawFrame();
     void DrawGui();
+    // What the frame would draw, hashed: the screen, the background and the three passes.
+    uint64_t FrameSignature() const;
 
     Engine& engine_;
     RendererDef def_;
@@ -69,6 +82,13 @@ private:
     std::shared_ptr<const FontAtlas> font_;  // null: no text is drawn
     FrameDraw frame_;
     BatchStats lastFrame_;
+    Color background_ = Color::Black();
+    bool skipUnchanged_ = false;
+    bool redrawRequested_ = false;
+    bool drewAny_ = false;
+    bool drewLastFrame_ = true;
+    uint64_t drawnSignature_ = 0;
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -105,6 +106,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     glfwSetMouseButtonCallback(handle, OnMouseButton);
     glfwSetCursorPosCallback(handle, OnCursor);
     glfwSetScrollCallback(handle, OnScroll);
+    glfwSetWindowRefreshCallback(handle, [](GLFWwindow* h) {
+        if (auto* self = static_cast<Window*>(glfwGetWindowUserPointer(h))) self->redrawRequested_ = true;
+    });
     w->UpdateScreenSize();
     return w;
 }
@@ -118,6 +122,8 @@ void Window::Close() {
     handle_ = nullptr;
     glfwTerminate();
 }
+
+bool Window::TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
 
 void Window::PollEvents() {
     if (handle_) glfwPollEvents();

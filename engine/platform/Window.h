@@ -57,6 +57,9 @@ public:
     // The user asked to close it (close button, window manager).
     bool CloseRequested() const;
     void SwapBuffers();
+    // Whether the system asked for the picture again since the last call (the window was
+    // uncovered or resized): what it showed may be lost, so the next frame must be drawn.
+    bool TakeRedrawRequest();
 
     // Size in screen coordinates and in framebuffer pixels (larger on high-DPI screens).
     Vec2 Size() const;
@@ -76,6 +79,7 @@ private:
     Window() = default;
     GLFWwindow* handle_ = nullptr;
     std::vector<WindowEvent> events_;
+    bool redrawRequested_ = false;
 };
 
 // The engine's input from the window: keys, mouse buttons, position and wheel. Mouse positions

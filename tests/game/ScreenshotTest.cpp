@@ -195,6 +195,40 @@ TEST_F(ScreenshotTest, TheWindowsSoundOutputHasShortPeriods) {
     EXPECT_LE(period, 10.0) << r.err;
 }
 
+// A visible window draws a frame only when it differs from the last one drawn: while the game
+// plays every frame is new, while it is paused nothing is drawn (nor swapped) again.
+TEST_F(ScreenshotTest, APausedWindowDrawsNothingNew) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    Write("pause.txt", "0.5 tap Space\n");
+    struct Counts {
+        long frames = -1, drawn = -1;
+    };
+    auto run = [&](const std::string& args) {
+        const RunResult r = RunUnderXvfb(args);
+        Counts c;
+        if (!NoDisplayReason(r).empty()) return c;
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t in = r.err.find(" frames in ");
+        const size_t at = r.err.rfind("window run: ", in);
+        const size_t drawn = r.err.find(" drawn)", in);
+        if (in == std::string::npos || at == std::string::npos || drawn == std::string::npos) {
+            ADD_FAILURE() << r.err;
+            return c;
+        }
+        c.frames = std::stol(r.err.substr(at + 12, in - at - 12));
+        c.drawn = std::stol(r.err.substr(r.err.rfind('(', drawn) + 1));
+        return c;
+    };
+    const Counts playing = run("--autoplay --duration 1.5 --seed 2");
+    if (playing.frames < 0) GTEST_SKIP() << "no display here";
+    EXPECT_GT(playing.frames, 10);
+    EXPECT_EQ(playing.drawn, playing.frames);
+    const Counts paused = run("--script pause.txt --duration 2.5 --seed 2");
+    EXPECT_GT(paused.frames, 20);
+    EXPECT_LT(paused.drawn, paused.frames - 10) << "paused frames were drawn again";
+    EXPECT_GT(paused.drawn, 5);  // the half second before the pause was drawn
+}
+
 // A picture that does not reach the disk is a failure with its reason, never "saved".
 TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
