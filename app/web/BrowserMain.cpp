@@ -131,6 +131,9 @@ int Start(const std::vector<std::string>& args) {
         settings.packedAtlas.clear();
         renderer.Configure(settings);
     }
+    // A frame that would show what the last one showed (a paused game) is not drawn: the page
+    // keeps showing a canvas nothing was drawn on, and the phone's GPU rests.
+    renderer.SkipUnchangedFrames(true);
     // Web Audio starts suspended until the player's first touch, click or key; the page's
     // script resumes it then. Until then voices play into a silent context.
     if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
