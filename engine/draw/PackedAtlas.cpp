@@ -1,12 +1,12 @@
 #include "engine/draw/PackedAtlas.h"
 
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentHash.h"
 #include "engine/core/SafeText.h"
 #include "engine/draw/ShelfPacker.h"
 #include "engine/resources/JsonNumbers.h"
@@ -62,23 +62,6 @@ bool PlainFileName(const std::string& name) {
 }
 
 }  // namespace
-
-uint64_t ContentHash(std::span<const uint8_t> bytes) {
-    // Eight bytes at a time, each word mixed in by multiplying (FNV's prime) and folding the
-    // high half down; the length goes in last, so trailing zero bytes count.
-    constexpr uint64_t kPrime = 0x100000001b3ull;
-    uint64_t h = 0xcbf29ce484222325ull;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = (h ^ word) * kPrime;
-        h ^= h >> 29;
-    }
-    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kPrime;
-    h = (h ^ bytes.size()) * kPrime;
-    return h ^ (h >> 32);
-}
 
 PackedAtlas::Source DescribeSource(std::string file, std::span<const uint8_t> bytes) {
     return {std::move(file), bytes.size(), ContentHash(bytes)};

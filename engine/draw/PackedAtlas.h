@@ -33,7 +33,7 @@ struct PackedAtlas {
     struct Source {
         std::string file;  // resource path, "Sprites/hero.png"
         uint64_t bytes = 0;
-        uint64_t hash = 0;  // ContentHash of the file
+        uint64_t hash = 0;  // ContentHash (engine/core) of the file
         bool operator==(const Source&) const = default;
     };
     struct Image {
@@ -58,9 +58,6 @@ struct PackedAtlas {
     // file), or empty when it still does: "Sprites/hero.png has changed".
     std::string Outdated(const std::vector<Source>& current) const;
 };
-
-// A 64-bit hash of a file's bytes, for noticing that it changed (not for security).
-uint64_t ContentHash(std::span<const uint8_t> bytes);
 
 // A source entry for a file's bytes.
 PackedAtlas::Source DescribeSource(std::string file, std::span<const uint8_t> bytes);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentHash.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/draw/AtlasComposer.h"
