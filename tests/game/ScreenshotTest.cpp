@@ -216,7 +216,7 @@ TEST_F(ScreenshotTest, APausedWindowDrawsNothingNew) {
             return c;
         }
         c.frames = std::stol(r.err.substr(at + 12, in - at - 12));
-        c.drawn = std::stol(r.err.substr(r.err.rfind('(', drawn) + 1));
+        c.drawn = std::stol(r.err.substr(r.err.rfind(' ', drawn - 1) + 1));
         return c;
     };
     const Counts playing = run("--autoplay --duration 1.5 --seed 2");
