@@ -9,8 +9,10 @@ std::span<const TextureRecipe> Catalog() {
         {"arrow", 110, 20, DrawArrow},         {"spark", 64, 64, DrawSpark},
         {"fog", 2000, 600, DrawFog},           {"bg_tile", 1000, 540, DrawBackgroundTile},
         {"ground", 1200, 200, DrawGround},     {"button", 256, 128, DrawButton},
-        // The web app's home-screen icons, in the two sizes phones ask for.
+        // The web app's home-screen icons, in the two sizes phones ask for, and the one a phone
+        // cuts to its own shape.
         {"icon-192", 192, 192, DrawIcon},      {"icon-512", 512, 512, DrawIcon},
+        {"icon-maskable-512", 512, 512, DrawMaskableIcon},
     };
     return kRecipes;
 }

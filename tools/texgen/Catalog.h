@@ -30,5 +30,6 @@ void DrawBackgroundTile(Picture& pic);
 void DrawGround(Picture& pic);
 // The web app's icon, drawn to the picture's (square) size (Icons.cpp).
 void DrawIcon(Picture& pic);
+void DrawMaskableIcon(Picture& pic);
 
 }  // namespace texgen
