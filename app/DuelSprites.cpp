@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/fields/ContentLibrary.h"
 #include "engine/render/Sprite.h"
-#include "engine/core/ContentLibrary.h"
 
 namespace {
 

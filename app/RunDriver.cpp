@@ -9,8 +9,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/input/Input.h"
+#include "engine/text/SafeText.h"
 #include "engine/ui/Button.h"
 
 namespace {

@@ -24,14 +24,14 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/SafeText.h"
 #ifdef DUEL_HAS_OPENAL
 #include "engine/platform/OpenAlDevice.h"
 #endif

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/core/ContentHash.h"
 #include "engine/core/Log.h"
+#include "engine/files/ContentHash.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 

@@ -18,7 +18,7 @@ class FieldList;
 
 class Button : public Behaviour<Button> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Button>& f);
     UiEvent onClick;
     bool interactable = true;

@@ -18,7 +18,7 @@
 #include "support/DuelProcess.h"
 
 #ifdef DUEL_HAS_WINDOW
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #endif
 
 namespace fs = std::filesystem;
