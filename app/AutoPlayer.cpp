@@ -48,7 +48,7 @@ struct Hands {
 // two in three, 0.5 hardly any.
 Hands HandsFor(float skill) {
     const float m = 1.0f - std::clamp(skill, 0.0f, 1.0f);
-    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.15f * m, 0.3f * m, 0.7f * m};
+    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.2f * m, 0.4f * m, 0.7f * m};
 }
 
 // What each monster action asks for.
