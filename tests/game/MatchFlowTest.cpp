@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -22,6 +23,16 @@ int Count(const std::vector<TextNote>& notes, const std::string& text) {
 }
 
 const std::string kBossHint = "闭上眼睛，仔细听";
+
+// How far the combatant's drawn body is turned from standing, in degrees (its "Death" lies it
+// down at 90).
+float BodyTilt(const Entity& e) {
+    const eng::Transform& root = e.animator->GetTransform();
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        if (root.Child(i)->Owner().Name() == "body") return std::fabs(root.Child(i)->LocalEulerAngles().z);
+    ADD_FAILURE() << "no body under " << e.Owner().Name();
+    return 0;
+}
 
 }  // namespace
 
@@ -286,11 +297,15 @@ TEST(MatchFlowTest, LossAndRestart) {
     EXPECT_EQ(f.hero->health, 2);
     EXPECT_EQ(f.hero->animator->CurrentState(), "Idle");
     EXPECT_EQ(f.monster->animator->speed, 1.0f);
+    // It stands again in the first frame of the match, not at its first action.
+    f.HoldMonster();
+    f.Frame();
+    EXPECT_LT(BodyTilt(*f.hero), 1.0f);
 }
 
 // The win: the monster's "Death" and its sound, the hero unchanged, the background stopped,
 // the frog sent away; a quarter second later the start button and the name come back. The
-// next match sends the hero back to "Idle" but leaves the monster in "Death" until it acts,
+// next match stands the monster up in "Idle" (it does not lie dead until its first action),
 // and starts white and out of the boss phase, the boss music playing until the fade ends.
 TEST(MatchFlowTest, WinAndNextMatch) {
     DuelFixture f;
@@ -322,9 +337,10 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_2");
     ASSERT_TRUE(f.RunUntil([&] { return f.player->state == GameState::Playing; }, 2));
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_1");
-    EXPECT_EQ(f.monster->animator->CurrentState(), "Death");
+    EXPECT_EQ(f.monster->animator->CurrentState(), "Idle");
     EXPECT_EQ(f.monster->health, f.monster->maxHealth);
-    ASSERT_TRUE(f.RunUntil([&] { return f.monster->animator->CurrentState() != "Death"; }, 2));
+    f.Frame();
+    EXPECT_LT(BodyTilt(*f.monster), 1.0f);
     // A new match has a boss phase of its own.
     f.monster->ReceiveDamage(f.monster->maxHealth - f.monster->maxHealth / 2);  // down to half
     EXPECT_EQ(f.bossPhases.size(), 2u);
