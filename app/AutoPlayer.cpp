@@ -156,7 +156,7 @@ void AutoPlayer::Listen() {
             eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
         } else {
             p.mixer = &null->StartMixing();
-            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate());
+            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate(), p.mixer->OutputGain());
             p.ear->LearnContent([](std::string_view clip) { return FromSound(clip, "Monster"); });
             if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
         }

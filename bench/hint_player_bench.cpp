@@ -80,6 +80,7 @@ struct MatchResult {
     bool played = false;
     bool won = false;
     int healthLost = 0;
+    double limitedShare = 0;  // of the match's samples, those the mix's limiter lowered
     Loudness mix[PhaseCount];
 };
 
@@ -144,6 +145,7 @@ MatchResult PlayMatch(int seed, float reaction) {
         if (ended && eng::Time::RealTime() - endedAt >= kTail) break;
     }
     result.played = ended;
+    result.limitedShare = static_cast<double>(mixer.Limited()) / static_cast<double>(std::max<uint64_t>(mixer.Mixed(), 1));
     result.won = won;
     result.healthLost = refs.hero->maxHealth - std::max(0, refs.hero->health);
     return result;
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("hint_player_bench: one match per seed, seeds 1-%d\n\n", seeds);
-    std::printf("| player | matches won | hero health lost a match (mean) | matches unfinished |\n|---|---|---|---|\n");
+    std::printf("| player | matches won | hero health lost a match (mean) | matches unfinished | mix samples limited |\n|---|---|---|---|---|\n");
     struct Row {
         std::string player;
         Loudness mix[PhaseCount];
@@ -219,8 +221,10 @@ int main(int argc, char** argv) {
         else std::snprintf(name, sizeof name, "%.0f ms", static_cast<double>(reaction) * 1000);
         row.player = name;
         int won = 0, lost = 0, unfinished = 0;
+        double limited = 0;
         for (int seed = 1; seed <= seeds; ++seed) {
             const MatchResult m = PlayMatch(seed, reaction);
+            limited += m.limitedShare / seeds;
             if (!m.played) ++unfinished;
             won += m.won;
             lost += m.healthLost;
@@ -232,7 +236,8 @@ int main(int argc, char** argv) {
             row.worstPeak = std::max(row.worstPeak, peak);
             if (peak > kCeiling) ++row.matchesOver;
         }
-        std::printf("| %s | %d of %d | %.1f | %d |\n", name, won, seeds, static_cast<double>(lost) / seeds, unfinished);
+        std::printf("| %s | %d of %d | %.1f | %d | %.3f%% |\n", name, won, seeds, static_cast<double>(lost) / seeds, unfinished,
+                    100 * limited);
         std::fflush(stdout);
         rows.push_back(row);
     }
