@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Label.h"
 #include "game/support/DuelFixture.h"
 
 using namespace duel_test;
@@ -379,6 +380,34 @@ TEST(MatchFlowTest, CrossEndings) {
         EXPECT_TRUE(f.goFail->ActiveSelf());
         EXPECT_TRUE(f.btnStart->Owner().ActiveSelf());
         EXPECT_TRUE(f.goName->ActiveSelf());
+    }
+}
+
+// A pause shows on screen from the frame Space was pressed, in every state, with how to go
+// on; it leaves the start button working, and goes away when the game runs again.
+TEST(MatchFlowTest, APauseIsShownInEveryState) {
+    DuelFixture f;
+    f.Frame();
+    eng::SceneObject* shown = f.scene.FindObject("pauseScreen");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->ActiveInHierarchy());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the first match" : "during a match");
+        f.Tap(KeyCode::Space);
+        EXPECT_TRUE(shown->ActiveInHierarchy());
+        const eng::SceneObject* text = f.scene.FindObject("hint");
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetComponent<eng::Label>()->Text().find("空格"), std::string::npos) << "says how to go on";
+        if (round == 0) {
+            f.btnStart->Click();  // the fade waits for the game, the button still takes the click
+            f.RunFor(0.5f);
+            EXPECT_TRUE(shown->ActiveInHierarchy());
+        }
+        f.Tap(KeyCode::Space);
+        EXPECT_FALSE(shown->ActiveInHierarchy());
+        if (round == 0) {
+            ASSERT_TRUE(f.RunUntil([&] { return f.player->state == GameState::Playing; }, 2));
+        }
     }
 }
 
