@@ -9,6 +9,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Label.h"
+#include "Scripts/Mgr/PopupMgr.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
 #include "game/support/DuelFixture.h"
 
 using namespace duel_test;
@@ -346,6 +349,40 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     f.monster->ReceiveDamage(f.monster->maxHealth - f.monster->maxHealth / 2);  // down to half
     EXPECT_EQ(f.bossPhases.size(), 2u);
     EXPECT_TRUE(f.player->isPlus);
+}
+
+// The win screen reads cleanly: a hint still fading when the title comes back (the boss hint
+// of the last exchange) lies beside the title, not across it, on a wide screen and on a phone's.
+TEST(MatchFlowTest, NoHintLiesOverTheWinScreensTitle) {
+    for (eng::Vec2 screen : {eng::Vec2{1920, 1080}, eng::Vec2{844, 390}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        DuelFixture f;
+        eng::Camera::SetScreenSize(screen);
+        ASSERT_TRUE(f.StartMatch());
+        f.HoldMonster();
+        f.monster->ReceiveDamage(f.monster->maxHealth - 1);
+        f.Frame();
+        PopupMgr::I()->ShowPopup(kBossHint);
+        f.monster->ReceiveDamage(1);
+        ASSERT_TRUE(f.RunUntil([&] { return f.goName->ActiveSelf(); }, 1));
+        const eng::Label* title = nullptr;
+        const eng::Label* hint = nullptr;
+        for (size_t i = 0; i < f.scene.ObjectCount(); ++i) {
+            const eng::SceneObject* o = f.scene.ObjectAt(i);
+            const eng::Label* l = o ? o->GetComponent<eng::Label>() : nullptr;
+            if (!l || !o->ActiveInHierarchy()) continue;
+            if (l->Text() == "听声辨招") title = l;
+            if (l->Text() == kBossHint && l->Visible()) hint = l;
+        }
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(hint, nullptr) << "the hint has faded already: the case is not made";
+        eng::UiRect::Frame a, b;
+        ASSERT_TRUE(eng::UiRect::FrameOf(title->Owner(), a));
+        ASSERT_TRUE(eng::UiRect::FrameOf(hint->Owner(), b));
+        const eng::Rect t = a.ToScreen(), h = b.ToScreen();
+        const bool apart = t.y + t.height <= h.y || h.y + h.height <= t.y;
+        EXPECT_TRUE(apart) << "title " << t.y << ".." << t.y + t.height << ", hint " << h.y << ".." << h.y + h.height;
+    }
 }
 
 // Projectiles in flight when a match ends land normally: a strike that empties the monster
