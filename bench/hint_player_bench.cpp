@@ -103,11 +103,14 @@ MatchResult PlayMatch(int seed, float reaction) {
     std::vector<Press> presses;
     Phase phase = Menu;
     bool ended = false, won = false;
+    int healthLost = 0;
     eng::Connection stateSlot = GameEvents::stateChanged.Connect([&](GameState s) {
         if (s == GameState::Playing && phase == Menu) phase = Battle;
         if ((s == GameState::GameOver || s == GameState::GameWin) && !ended) {
             ended = true;
             won = s == GameState::GameWin;
+            // Read now: the automatic player starts the next match within the tail.
+            healthLost = refs.hero->maxHealth - std::max(0, refs.hero->health);
             phase = End;
         }
     });
@@ -147,7 +150,7 @@ MatchResult PlayMatch(int seed, float reaction) {
     result.played = ended;
     result.limitedShare = static_cast<double>(mixer.Limited()) / static_cast<double>(std::max<uint64_t>(mixer.Mixed(), 1));
     result.won = won;
-    result.healthLost = refs.hero->maxHealth - std::max(0, refs.hero->health);
+    result.healthLost = healthLost;
     return result;
 }
 
