@@ -10,6 +10,7 @@
 
 #include "app/MatchWatcher.h"
 #include "app/TraceWriter.h"
+#include "Scripts/Core/GameEvents.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
@@ -63,14 +64,17 @@ TEST_F(TraceWriterTest, EveryLineIsValidJsonWhateverTheTextHolds) {
         const bool echo = eng::Log::Echo();
         eng::Log::SetEcho(false);
         TraceWriter trace(out, watcher);
-        for (const Case& c : cases) eng::Log::Info(c.text);
+        for (const Case& c : cases) GameEvents::popupShown(c.text);
+        // The log hands its listeners lines with their control bytes written out already.
+        eng::Log::Info("esc \x1b]0;title\x07 end");
         trace.End("quit");
         eng::Log::Info("after the end");
         eng::Log::SetEcho(echo);
     }
     const std::vector<nlohmann::json> lines = Lines(out.str());
-    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    ASSERT_EQ(lines.size(), std::size(cases) + 2);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(lines[i]["text"], cases[i].read) << i;
+    EXPECT_EQ(lines[std::size(cases)]["text"], "esc \\x1b]0;title\\x07 end");
     EXPECT_EQ(lines.back()["ev"], "end");
     EXPECT_EQ(lines.back()["reason"], "quit");
 }
