@@ -337,6 +337,8 @@ private:
         if (!ok) {
             std::string want = ToString(kind);
             if (f.IsReference()) want = f.content == ContentKind::Template ? "a template name" : "an id";
+            if (kind == FieldKind::Float || kind == FieldKind::Color || kind == FieldKind::Vec2 || kind == FieldKind::Vec3)
+                want += " within the float range";
             Throw(file_, at, "expected " + want + ", got " + Describe(v));
         }
     }
