@@ -103,6 +103,31 @@ struct SceneFileTest : ::testing::Test {
 
     const FieldInfo& Field(const char* name) { return *TypeRegistry::Find<Gadget>()->FindField(name); }
 
+    // Each text is refused with one short line that starts with the file's name and mentions
+    // what the case says, and leaves nothing of itself in the scene.
+    struct Refused {
+        const char* what;
+        std::string text;
+        std::vector<const char*> mentions;
+    };
+    void ExpectRefused(const std::vector<Refused>& cases) {
+        const size_t before = scene.ObjectCount();
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string why;
+            EXPECT_FALSE(LoadSceneText(scene, c.text, "bad.scene.json", &why));
+            EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+            EXPECT_LE(why.size(), 1100u) << "one short line";
+            EXPECT_EQ(why.rfind("bad.scene.json: ", 0), 0u) << why.substr(0, 300);
+            for (const char* m : c.mentions)
+                EXPECT_NE(why.find(m), std::string::npos) << why.substr(0, 300) << "\n  should mention: " << m;
+            runner.Step();  // removals of an undone load happen at the end of the frame
+            size_t live = 0;
+            for (size_t i = 0; i < scene.ObjectCount(); ++i) live += scene.ObjectAt(i) != nullptr;
+            EXPECT_EQ(live, before) << "a refused file leaves nothing in the scene";
+        }
+    }
+
     // A small scene using every kind: a hierarchy whose sibling order is not its creation order,
     // an inactive object, a disabled component, references of each sort and a template.
     void Build() {
@@ -353,11 +378,7 @@ TEST_F(SceneFileTest, TemplatesRoundTripAndCloneAfterLoading) {
 
 TEST_F(SceneFileTest, BadFilesAreRefusedWithOneLineAndLeaveNothing) {
     const std::string head = R"({"format": 1, "kind": "scene", "objects": [)";
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<const char*> mentions;
-    } cases[] = {
+    ExpectRefused({
         {"not JSON", "{\"format\": 1,", {"bad.scene.json", "not valid JSON"}},
         {"newer format", R"({"format": 2, "kind": "scene", "objects": []})", {"format version 2", "/format"}},
         {"unknown type", head + R"({"id": 1, "name": "a", "components": [{"type": "Nope", "id": 2}]}]})",
@@ -387,20 +408,7 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWithOneLineAndLeaveNothing) {
          {"field prefab", "\"../Duel\" is not a template name"}},
         {"a control character in a key", head + R"({"id": 1, "name": "a", "bad\nkey": 1}]})", {"unknown key \"bad\\nkey\""}},
         {"a scene file read as the wrong kind", R"({"format": 1, "kind": "template", "objects": []})", {"expected \"kind\": \"scene\""}},
-    };
-    const size_t before = scene.ObjectCount();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string why;
-        EXPECT_FALSE(LoadSceneText(scene, c.text, "bad.scene.json", &why));
-        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
-        EXPECT_EQ(why.rfind("bad.scene.json", 0), 0u) << why;
-        for (const char* m : c.mentions) EXPECT_NE(why.find(m), std::string::npos) << why << "\n  should mention: " << m;
-        runner.Step();  // removals of an undone load happen at the end of the frame
-        size_t live = 0;
-        for (size_t i = 0; i < scene.ObjectCount(); ++i) live += scene.ObjectAt(i) != nullptr;
-        EXPECT_EQ(live, before) << "a refused file leaves nothing in the scene";
-    }
+    });
 }
 
 // Text written to break the reader: each ends in one line naming the file and where, and
@@ -419,11 +427,7 @@ TEST_F(SceneFileTest, HostileTextIsRefusedWithOneLine) {
         return text + "]}";
     };
     const std::string longName(1 << 20, 'x');
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<const char*> mentions;
-    } cases[] = {
+    ExpectRefused({
         // Parsed as a tree, a value this deep was copied (and freed) by recursion.
         {"a deep value before another key", withFields("\"title\": " + nested(50000) + ", \"count\": 1"),
          {"nested deeper than 32 levels"}},
@@ -450,21 +454,7 @@ TEST_F(SceneFileTest, HostileTextIsRefusedWithOneLine) {
         // The label is built once and cut short: it is copied for every key below it.
         {"a megabyte name", head + R"({"id": 1, "name": ")" + longName + R"(", "colour": 1}]})",
          {"object \"xxxxxxxx", "...\" (id 1)", "unknown key \"colour\""}},
-    };
-    const size_t before = scene.ObjectCount();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string why;
-        EXPECT_FALSE(LoadSceneText(scene, c.text, "bad.scene.json", &why));
-        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
-        EXPECT_LE(why.size(), 1100u) << "one short line";
-        EXPECT_EQ(why.rfind("bad.scene.json: ", 0), 0u) << why.substr(0, 300);
-        for (const char* m : c.mentions) EXPECT_NE(why.find(m), std::string::npos) << why.substr(0, 300) << "\n  should mention: " << m;
-        runner.Step();
-        size_t live = 0;
-        for (size_t i = 0; i < scene.ObjectCount(); ++i) live += scene.ObjectAt(i) != nullptr;
-        EXPECT_EQ(live, before) << "a refused file leaves nothing in the scene";
-    }
+    });
     // At the limit a chain loads, wakes, runs and goes again.
     std::string why;
     ASSERT_TRUE(LoadSceneText(scene, chain(static_cast<int>(kMaxSceneDepth)), "deep.scene.json", &why)) << why;
@@ -482,22 +472,12 @@ TEST_F(SceneFileTest, AnEmptyRequiredReferenceIsRefusedNamingObjectComponentAndF
         return R"({"format": 1, "kind": "scene", "objects": [{"id": 1, "name": "a", "components": [)"
                R"({"type": "Needy", "id": 2, "fields": {)" + fields + "}}]}]}";
     };
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<const char*> mentions;
-    } cases[] = {
+    ExpectRefused({
         {"left out", needy(R"("points": [1, 1])"), {"object \"a\" (id 1): component Needy: field mount: must be set"}},
         {"null", needy(R"("mount": null, "points": [1, 1])"), {"field mount: must be set"}},
         {"a list too short", needy(R"("mount": 1, "points": [1])"), {"field points", "at least 2 entries", "it has 1"}},
         {"a list with a hole", needy(R"("mount": 1, "points": [1, null])"), {"field points", "not all set"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string why;
-        EXPECT_FALSE(LoadSceneText(scene, c.text, "needy.scene.json", &why));
-        for (const char* m : c.mentions) EXPECT_NE(why.find(m), std::string::npos) << why << "\n  should mention: " << m;
-    }
+    });
     std::string why;
     EXPECT_TRUE(LoadSceneText(scene, needy(R"("mount": 1, "points": [1, 1])"), "needy.scene.json", &why)) << why;
 }
