@@ -79,10 +79,11 @@ void GatherKnownNames() {
     for (size_t i = 0; i < scene.ObjectCount(); ++i) {
         eng::SceneObject* o = scene.ObjectAt(i);
         for (size_t k = 0; o && k < o->ComponentCount(); ++k) {
-            const eng::TypeInfo* type = eng::TypeRegistry::FindId(typeid(*o->ComponentAt(k)));
+            const eng::Component& c = *o->ComponentAt(k);
+            const eng::TypeInfo* type = eng::TypeRegistry::FindId(typeid(c));
             for (const eng::FieldInfo* f : type ? type->AllFields() : std::vector<const eng::FieldInfo*>{}) {
                 if (f->content == eng::ContentKind::None) continue;
-                const eng::FieldValue v = f->get(*o->ComponentAt(k));
+                const eng::FieldValue v = f->get(c);
                 if (v.Is<eng::FieldValue::List>())
                     for (const eng::FieldValue& e : v.As<eng::FieldValue::List>()) note(*f, e);
                 else
@@ -206,6 +207,16 @@ bool RefusedForARequiredReference(const std::string& why) {
     return why.find("must be set") != std::string::npos || why.find("needs at least") != std::string::npos;
 }
 
+// Where two texts part: a few lines of each from the first line that differs.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    const size_t line = a.rfind('\n', i == 0 ? 0 : i - 1);
+    const size_t from = line == std::string::npos ? 0 : line + 1;
+    auto lineAt = [from](const std::string& s) { return s.substr(from, 300); };
+    return "'" + lineAt(a) + "' became '" + lineAt(b) + "'";
+}
+
 // Loads `text` into a fresh scene and saves it again, which must give the same bytes. Returns
 // false when the scene is refused (for a required reference only).
 bool LoadsBackToTheSameBytes(const std::string& text, const char* when) {
@@ -219,7 +230,7 @@ bool LoadsBackToTheSameBytes(const std::string& text, const char* when) {
     }
     const std::optional<std::string> again = eng::SaveSceneText(runner.GetScene(), &why);
     fuzz::Expect(again.has_value(), std::string(when) + ": a loaded scene cannot be saved: " + why);
-    fuzz::Expect(*again == text, std::string(when) + ": loading and saving changed the bytes");
+    if (*again != text) fuzz::Fail(std::string(when) + ": loading and saving changed the bytes: " + FirstDifference(text, *again));
     return true;
 }
 
@@ -236,9 +247,10 @@ std::optional<std::string> PlayAndSave(const std::string& text) {
     std::vector<std::pair<eng::Ref<eng::Component>, const eng::TypeInfo*>> components;
     for (size_t i = 0; i < scene.ObjectCount(); ++i)
         if (eng::SceneObject* o = scene.ObjectAt(i))
-            for (size_t k = 1; k < o->ComponentCount(); ++k)
-                if (const eng::TypeInfo* type = eng::TypeRegistry::FindId(typeid(*o->ComponentAt(k))))
-                    components.emplace_back(o->ComponentAt(k), type);
+            for (size_t k = 1; k < o->ComponentCount(); ++k) {
+                eng::Component* c = o->ComponentAt(k);
+                if (const eng::TypeInfo* type = eng::TypeRegistry::FindId(typeid(*c))) components.emplace_back(c, type);
+            }
     for (auto& [ref, type] : components)
         for (const eng::MethodInfo* m : type->AllMethods()) {
             eng::Component* c = ref.Get();
@@ -251,7 +263,12 @@ std::optional<std::string> PlayAndSave(const std::string& text) {
         }
     runner.StepFrames(2);
     std::optional<std::string> saved = eng::SaveSceneText(scene, &why);
-    fuzz::Expect(saved.has_value(), "a scene that played cannot be saved: " + why);
+    // A run may take a value past what a file holds (an object flung to infinity): the save
+    // says so in one line and writes nothing.
+    if (!saved) {
+        fuzz::ExpectCleanLine(why, "the reason");
+        fuzz::Expect(why.find("not a finite number") != std::string::npos, "a scene that played cannot be saved: " + why);
+    }
     return saved;
 }
 
@@ -273,7 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Expect(written.has_value(), "values the fields took cannot be saved: " + why);
     }
     if (!LoadsBackToTheSameBytes(*written, "as written")) return 0;
-    const std::optional<std::string> played = PlayAndSave(*written);
-    LoadsBackToTheSameBytes(*played, "after playing");
+    if (const std::optional<std::string> played = PlayAndSave(*written)) LoadsBackToTheSameBytes(*played, "after playing");
     return 0;
 }
