@@ -514,6 +514,10 @@ TEST_F(SceneFileTest, FieldsRefuseValuesAFileCouldNotHold) {
     std::string why;
     ASSERT_TRUE(LoadSceneText(other.GetScene(), *text, "o.scene.json", &why)) << why;
     EXPECT_EQ(SaveSceneText(other.GetScene()), text);
+    // A run can still fling an object to infinity: the save says so instead of writing null.
+    o.GetTransform().SetLocalPosition({0, static_cast<float>(inf), 0});
+    EXPECT_FALSE(SaveSceneText(scene, &why));
+    EXPECT_NE(why.find("cannot save object \"o\", field position: the value is not a finite number"), std::string::npos) << why;
 }
 
 // Files that are not scene files at all: each is named in one line without being read whole,
