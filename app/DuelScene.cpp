@@ -9,7 +9,7 @@
 #include "Scripts/Core/ProgressBar.h"
 #include "Scripts/Mgr/EntityMgr.h"
 #include "app/DuelContent.h"
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"

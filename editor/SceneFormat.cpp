@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/scene/AtomicFile.h"
 #include "engine/scene/SceneFile.h"
 

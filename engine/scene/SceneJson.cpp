@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 namespace eng {
 

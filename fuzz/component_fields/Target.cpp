@@ -21,7 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fuzz/FuzzCheck.h"
 

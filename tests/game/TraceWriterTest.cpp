@@ -13,8 +13,8 @@
 #include "Scripts/Core/GameEvents.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // the generic FieldValue. Used by FieldList (DeclareFields.h); a member type without a codec
 // here cannot be declared, which the compiler reports.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/FieldInfo.h"
-#include "engine/core/FloatText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
+#include "engine/fields/FieldInfo.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace eng {
 
@@ -28,7 +28,8 @@ inline bool WrongKind(std::string* why, FieldKind want) {
 }
 inline std::string ShortNumber(double n) {
     char buf[32];
-    return std::string(buf, ShortestText(buf, buf + sizeof buf, n).ptr);
+    std::snprintf(buf, sizeof buf, "%.9g", n);
+    return buf;
 }
 inline bool AllFinite(const Color& c) {
     return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
