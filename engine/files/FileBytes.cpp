@@ -48,8 +48,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
     return ReadWhole<std::vector<uint8_t>>(path, error, most);
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error) {
-    return ReadWhole<std::string>(path, error, SIZE_MAX);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error, size_t most) {
+    return ReadWhole<std::string>(path, error, most);
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@ const char* Describe(FileError error);
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, FileError* error = nullptr,
                                                   size_t most = SIZE_MAX);
 // The same as text.
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error = nullptr);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error = nullptr,
+                                        size_t most = SIZE_MAX);
 
 }  // namespace eng
