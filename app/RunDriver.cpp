@@ -66,7 +66,7 @@ bool RunDriver::RunFrame(FrameSource& source) {
     }
     engine_.Frame(next.realDelta);
     if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
-        stop_ = "audio failed";
+        stop_ = mixFile_.Full() ? "audio file full" : "audio failed";
         return false;
     }
     if (afterFrame_)
@@ -89,7 +89,19 @@ int RunDriver::Finish(std::ostream& err) {
     if (!observers_) return 0;
     int status = observers_->Finish(stop_ ? stop_ : "quit", err);
     observers_.reset();
-    if (mixFile_.IsOpen() && !mixFile_.Close()) status = AudioFailed(err);
+    if (mixFile_.IsOpen()) {
+        const bool full = mixFile_.Full();
+        if (!mixFile_.Close()) {
+            status = AudioFailed(err);
+        } else if (full) {
+            // The file is whole and holds the mix up to here; the run asked for more.
+            char line[200];
+            std::snprintf(line, sizeof line, "a WAV file holds %.0f s of the mix at most; the run stopped there",
+                          static_cast<double>(mixFile_.SamplesWritten()) / mixFile_.SampleRate());
+            err << "duel: the audio file " << eng::OneLine(options_.audioOutPath) << " is full: " << line << "\n";
+            status = 1;
+        }
+    }
     return status;
 }
 

@@ -5,22 +5,52 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
-#include "engine/core/FileWrite.h"
+#include "engine/core/FileBytes.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeText.h"
 
 namespace eng {
 
+namespace {
+
+// Width and height from a PNG's header (the first chunk, IHDR), or nothing when the bytes do
+// not start like a PNG file.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::vector<uint8_t>& b) {
+    constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (b.size() < sizeof kStart + 8 || !std::equal(std::begin(kStart), std::end(kStart), b.begin())) return std::nullopt;
+    auto big = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+    };
+    return std::pair{big(16), big(20)};
+}
+
+}  // namespace
+
 std::optional<PixelImage> LoadPng(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& why) {
+        Log::Error("image " + OneLine(file.string()) + ": " + OneLine(why));
+        return std::nullopt;
+    };
+    FileError error{};
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, kMostImageFileBytes, &error);
+    if (!bytes) return fail(Describe(error, kMostImageFileBytes));
+    // The header's size first: stb makes the whole picture before it reads a pixel, so a few
+    // bytes that announce 16384 x 32768 pixels would have it ask for 2 GiB.
+    if (const auto side = PngSize(*bytes); side && (side->first > kMostImageSide || side->second > kMostImageSide))
+        return fail(std::to_string(side->first) + " x " + std::to_string(side->second) + " pixels, more than " +
+                    std::to_string(kMostImageSide) + " a side");
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    const int size = static_cast<int>(bytes->size());  // within int: the file limit is
+    unsigned char* data = stbi_load_from_memory(bytes->data(), size, &w, &h, &channels, 4);
     if (!data) {
         // stb puts the bytes of an unknown chunk's type into its reason.
         const char* why = stbi_failure_reason();
-        Log::Error("image " + OneLine(file.string()) + ": " + OneLine(why ? why : "cannot read"));
-        return std::nullopt;
+        return fail(why ? why : "cannot read");
     }
     PixelImage img;
     img.width = w;

@@ -53,7 +53,7 @@ std::optional<NamedImage> TextureCache::ReadFontPicture(const FontAtlas& font) {
 std::vector<PackedAtlas::Source> TextureCache::StartSources(const StartImages& start) {
     std::vector<PackedAtlas::Source> sources;
     auto add = [&](const std::filesystem::path& file, std::string name) {
-        if (auto bytes = ReadFileBytes(file)) sources.push_back(DescribeSource(std::move(name), *bytes));
+        if (auto bytes = ReadFileBytes(file, kMostImageFileBytes)) sources.push_back(DescribeSource(std::move(name), *bytes));
     };
     for (const auto& path : Resources::ListFiles(start.folder, ".png"))
         add(path, start.folder + "/" + path.filename().string());
@@ -94,9 +94,9 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
         return false;
     }
     FileError error{};
-    const std::optional<std::string> text = ReadFileText(file, &error);
+    const std::optional<std::string> text = ReadFileText(file, Resources::MostTextBytes, &error);
     if (!text) {
-        why = OneLine(start.packed) + ": " + Describe(error);
+        why = OneLine(start.packed) + ": " + Describe(error, Resources::MostTextBytes);
         return false;
     }
     const std::optional<PackedAtlas> packed = PackedAtlas::Parse(*text, why);

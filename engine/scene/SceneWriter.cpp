@@ -6,7 +6,7 @@
 #include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
 

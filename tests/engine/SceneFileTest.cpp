@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"

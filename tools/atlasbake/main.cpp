@@ -21,7 +21,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
