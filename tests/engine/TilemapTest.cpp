@@ -113,11 +113,13 @@ TEST_F(TilemapFixture, CellsAreKeptWithinTheRange) {
     EXPECT_EQ(map.TileCount(), 1u);
 
     const std::vector<std::string> lines = map.TileLines();
-    for (const char* line : {"2147483647 0 0 t", "0 1000000001 0 t", "0 0 -1000000001 t", "99999999999 0 0 t"}) {
-        EXPECT_FALSE(map.SetTileLines({"0 0 0 t", line})) << line;
+    for (const char* line : {"y 0 z 0: 2147483647 t", "y 1000000001 z 0: 0 t", "y 0 z -1000000001: 0 t",
+                             "y 0 z 0: 999999999..1000000001 t", "y 0 z 0: 99999999999 t"}) {
+        EXPECT_FALSE(map.SetTileLines({"y 0 z 0: 0 t", line})) << line;
         EXPECT_EQ(map.TileLines(), lines) << "nothing changed";
     }
-    EXPECT_TRUE(map.SetTileLines({"1000000000 -1000000000 0 t"}));
+    EXPECT_TRUE(map.SetTileLines({"y -1000000000 z 0: 999999999..1000000000 t"}));
+    EXPECT_EQ(map.TileLines(), std::vector<std::string>{"y -1000000000 z 0: 999999999..1000000000 t"});
 
     // A point beyond the range (or a cell so small the point is infinitely many cells away)
     // gives the cell just past it, which nothing can be painted on.
