@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <utility>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/AtomicFile.h"
@@ -18,15 +17,32 @@ namespace eng {
 
 namespace {
 
-// Width and height from a PNG's header (the first chunk, IHDR), or nothing when the bytes do
-// not start like a PNG file.
-std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::vector<uint8_t>& b) {
+// Why stb must not be handed these bytes, or empty. stb sizes its buffers by what the file
+// says before it reads what follows: the whole picture by the header's size, and the packed
+// pixels by each chunk's length (a 158-byte file whose chunk claims 700 MB had it ask for 2 GiB).
+// So the header's size and every chunk's length are checked against the limit and the file.
+std::string CheckPng(const std::vector<uint8_t>& b) {
     constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (b.size() < sizeof kStart + 8 || !std::equal(std::begin(kStart), std::end(kStart), b.begin())) return std::nullopt;
+    if (b.size() < sizeof kStart + 8 || !std::equal(std::begin(kStart), std::end(kStart), b.begin()))
+        return {};  // not a PNG file as far as its start goes: stb says why
     auto big = [&](size_t at) {
         return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
     };
-    return std::pair{big(16), big(20)};
+    const uint32_t w = big(16), h = big(20);
+    if (w > kMostImageSide || h > kMostImageSide)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " + std::to_string(kMostImageSide) +
+               " a side";
+    // Chunks: length, type, data, checksum; the last one is IEND.
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const uint64_t length = big(at);
+        if (length + 12 > b.size() - at)
+            return "the chunk at byte " + std::to_string(at) + " says " + std::to_string(length) +
+                   " bytes, more than the file holds";
+        if (std::equal(b.begin() + static_cast<ptrdiff_t>(at + 4), b.begin() + static_cast<ptrdiff_t>(at + 8), "IEND"))
+            break;
+        at += static_cast<size_t>(length) + 12;
+    }
+    return {};
 }
 
 }  // namespace
@@ -39,11 +55,7 @@ std::optional<PixelImage> LoadPng(const std::filesystem::path& file) {
     FileError error{};
     const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, kMostImageFileBytes, &error);
     if (!bytes) return fail(Describe(error, kMostImageFileBytes));
-    // The header's size first: stb makes the whole picture before it reads a pixel, so a few
-    // bytes that announce 16384 x 32768 pixels would have it ask for 2 GiB.
-    if (const auto side = PngSize(*bytes); side && (side->first > kMostImageSide || side->second > kMostImageSide))
-        return fail(std::to_string(side->first) + " x " + std::to_string(side->second) + " pixels, more than " +
-                    std::to_string(kMostImageSide) + " a side");
+    if (std::string why = CheckPng(*bytes); !why.empty()) return fail(why);
     int w = 0, h = 0, channels = 0;
     const int size = static_cast<int>(bytes->size());  // within int: the file limit is
     unsigned char* data = stbi_load_from_memory(bytes->data(), size, &w, &h, &channels, 4);

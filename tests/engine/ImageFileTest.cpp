@@ -40,7 +40,7 @@ TEST(ImageFileTest, AnUnknownChunkTypeIsShownEscaped) {
     for (unsigned char c : line) EXPECT_GE(c, 0x20) << eng::OneLine(line);
 }
 
-// A picture's size is read from its header before a pixel is made: a few bytes announcing
+// A picture's size and its chunks' lengths are checked before stb sizes a buffer by them: a few bytes announcing
 // 16384 x 32768 grey pixels had the decoder ask for 2 GiB (as RGBA). Refused in one line; the largest side
 // allowed still reads.
 TEST(ImageFileTest, PicturesPastTheSizeLimitAreRefusedBeforeTheirPixelsAreMade) {
@@ -70,6 +70,19 @@ TEST(ImageFileTest, PicturesPastTheSizeLimitAreRefusedBeforeTheirPixelsAreMade) 
         EXPECT_FALSE(eng::LoadPng(file).has_value());
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_EQ(log.Entries()[0].text, "image " + file.string() + ": " + c.says);
+    }
+    // A chunk that says it is longer than the file: stb grew its buffer to the length before
+    // reading (a 158-byte file had it ask for 2 GiB).
+    {
+        std::string png = header(2, 2);
+        const std::string idat = "\x2a\x49\x44\x41IDAT";  // 709,444,673 bytes, says the length
+        png.insert(png.size() - 12, idat + "x");
+        std::ofstream(file, std::ios::binary) << png;
+        eng::LogCapture log;
+        EXPECT_FALSE(eng::LoadPng(file).has_value());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].text.find("says 709444673 bytes, more than the file holds"), std::string::npos)
+            << log.Entries()[0].text;
     }
     // At the limit the decoder is reached (and finds these few bytes too short for the picture).
     std::ofstream(file, std::ios::binary) << header(4096, 1);
