@@ -34,7 +34,7 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
     if (null) null->SetRecordLimit(0);
     // The mix only when someone listens to it, from the first play on (the calm music too).
     if (null && (options_.byEar || !options_.audioOutPath.empty())) mixer_ = &null->StartMixing();
-    if (mixer_ && !options_.audioOutPath.empty() && !mixFile_.Open(options_.audioOutPath, mixer_->SampleRate()))
+    if (mixer_ && !options_.audioOutPath.empty() && !mixFile_.Open(options_.audioOutPath, mixer_->SampleRate(), options_.audioOutMostBytes))
         return AudioFailed(err);
     eng::Input& input = engine_.Get<eng::Input>();
     observers_ = std::make_unique<RunObservers>(options_, files_, out);
@@ -96,9 +96,9 @@ int RunDriver::Finish(std::ostream& err) {
         } else if (full) {
             // The file is whole and holds the mix up to here; the run asked for more.
             char line[200];
-            std::snprintf(line, sizeof line, "a WAV file holds %.0f s of the mix at most; the run stopped there",
+            std::snprintf(line, sizeof line, " is full after %.1f s of the mix, the most a WAV file holds; the run stopped there",
                           static_cast<double>(mixFile_.SamplesWritten()) / mixFile_.SampleRate());
-            err << "duel: the audio file " << eng::OneLine(options_.audioOutPath) << " is full: " << line << "\n";
+            err << "duel: the audio file " << eng::OneLine(options_.audioOutPath) << line << "\n";
             status = 1;
         }
     }
