@@ -2,9 +2,9 @@
 #include <exception>
 
 #include "editor/EditorModel.h"
-#include "engine/core/FieldInfo.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/FieldInfo.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace editor {
 

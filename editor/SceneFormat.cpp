@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/AtomicFile.h"
+#include "engine/fields/TypeRegistry.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/SceneFile.h"
 
 namespace editor {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 namespace eng {
 

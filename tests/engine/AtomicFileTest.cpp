@@ -3,7 +3,7 @@
 // way (a full disk) leaves the old file as it was and nothing beside it; links someone else made
 // are never followed; targets that are not regular files are refused. WAV streams written
 // through it stop at the most a WAV file can hold and still complete the file.
-#include "engine/core/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -2,7 +2,7 @@
 // size before anything is read, and a device or a pipe without end (/dev/zero) once it passes
 // the limit, each in one line naming the file. The loaders of sounds, pictures, records and
 // input scripts all go through it.
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/resources/Resources.h"
 #ifdef DUEL_HAS_WINDOW
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #endif
 
 using namespace eng;

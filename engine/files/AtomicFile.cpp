@@ -1,4 +1,4 @@
-#include "engine/core/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/FieldValue.h"
+#include "engine/fields/FieldValue.h"
 
 namespace eng {
 

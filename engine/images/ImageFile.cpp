@@ -1,4 +1,4 @@
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/FileBytes.h"
-#include "engine/core/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 
