@@ -263,8 +263,7 @@ bool EditorModel::PaintTile(eng::Tilemap& map, eng::Vec3i cell, const eng::Tile&
     return Edit([&] {
         const eng::Tile* now = map.GetTile(cell);
         if (now && now->name == brush.name && now->sprite == brush.sprite) return false;
-        map.SetTile(cell, brush.name, brush.sprite);
-        return true;
+        return map.SetTile(cell, brush.name, brush.sprite);  // false outside the map's range
     });
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/text/SafeText.h"
