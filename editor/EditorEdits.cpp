@@ -17,7 +17,11 @@ namespace editor {
 
 eng::SceneObject* EditorModel::Selected() const { return HasScene() ? selected_.Get() : nullptr; }
 
-void EditorModel::Select(eng::SceneObject* object) { selected_ = object; }
+void EditorModel::Select(eng::SceneObject* object) {
+    // What was typed for the old selection is entered before the inspector shows the new one.
+    if (object != Selected()) CommitHeld();
+    selected_ = object;
+}
 
 std::vector<eng::SceneObject*> EditorModel::Roots() const {
     std::vector<eng::SceneObject*> roots;
@@ -54,6 +58,7 @@ eng::SceneObject* EditorModel::Resolve(const ObjectPath& path) const {
 // --- hierarchy ---
 
 bool EditorModel::Rename(eng::SceneObject& object, std::string name) {
+    if (held_ && !held_->field && held_->object.Get() == &object) held_.reset();
     return Edit([&] {
         if (object.Name() == name) return false;
         object.SetName(std::move(name));
@@ -84,6 +89,7 @@ eng::SceneObject* EditorModel::Duplicate(eng::SceneObject& object) {
 }
 
 bool EditorModel::Delete(eng::SceneObject& object) {
+    CommitHeld();
     return Edit([&] {
         GetScene().DestroyImmediate(object);
         return true;

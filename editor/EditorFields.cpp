@@ -10,6 +10,7 @@ namespace editor {
 
 bool EditorModel::SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
                            std::string* why) {
+    if (held_ && held_->field == &field && held_->component.Get() == &component) held_.reset();
     return Edit([&] {
         std::string reason;
         if (!field.set(component, value, &reason)) {
@@ -40,6 +41,30 @@ bool EditorModel::SetField(eng::Component& component, std::string_view field, co
         return false;
     }
     return SetField(component, *info, value, why);
+}
+
+// --- text being typed ---
+
+void EditorModel::HoldField(eng::Component& component, const eng::FieldInfo& field, eng::FieldValue value) {
+    if (held_ && !(held_->field == &field && held_->component.Get() == &component)) CommitHeld();
+    held_ = Held{&component, &field, std::move(value), {}, {}};
+}
+
+void EditorModel::HoldName(eng::SceneObject& object, std::string name) {
+    if (held_ && !(!held_->field && held_->object.Get() == &object)) CommitHeld();
+    held_ = Held{{}, nullptr, {}, &object, std::move(name)};
+}
+
+bool EditorModel::CommitHeld() {
+    if (!held_) return false;
+    Held held = std::move(*held_);
+    held_.reset();
+    if (held.field) {
+        eng::Component* c = held.component.Get();
+        return c && SetField(*c, *held.field, held.value);
+    }
+    eng::SceneObject* o = held.object.Get();
+    return o && Rename(*o, std::move(held.name));
 }
 
 }  // namespace editor

@@ -48,6 +48,8 @@ bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file
     undo_.clear();
     redo_.clear();
     gesture_ = 0;
+    settling_ = true;
+    held_.reset();
     selected_.Reset();
     view_.FrameScene(GetScene());
     return true;
@@ -64,6 +66,7 @@ bool EditorModel::SaveAs(const std::filesystem::path& file, std::string* error) 
 
 bool EditorModel::Write(const std::filesystem::path& file, std::string* error) {
     if (!HasScene()) return false;
+    CommitHeld();
     // While playing, what is saved is the edited scene, never the run.
     const std::string& bytes = mode_ == EditorMode::Edit ? bytes_ : playBytes_;
     std::string why;
@@ -118,12 +121,14 @@ void EditorModel::Frame(float dt) {
         return;
     }
     engine_->Frame(dt);
+    if (mode_ == EditorMode::Edit) Settle();
     // The game's own quit (Escape) ends the run, not the editor.
     if (mode_ != EditorMode::Edit && eng::Application::QuitRequested()) Stop();
 }
 
 bool EditorModel::Play() {
     if (!HasScene() || mode_ != EditorMode::Edit) return false;
+    CommitHeld();
     EndGesture();
     playBytes_ = bytes_;
     std::string why;
@@ -172,7 +177,15 @@ bool EditorModel::Commit() {
     undo_.push_back(std::move(bytes_));
     redo_.clear();
     bytes_ = std::move(now);
+    settling_ = true;
     return true;
+}
+
+void EditorModel::Settle() {
+    if (!settling_ || gesture_ > 0) return;
+    settling_ = false;
+    std::string now = format_.save(GetScene());
+    if (!now.empty()) bytes_ = std::move(now);
 }
 
 void EditorModel::BeginGesture() { ++gesture_; }
@@ -188,6 +201,7 @@ bool EditorModel::Redo() { return Travel(redo_, undo_); }
 
 bool EditorModel::Travel(std::vector<std::string>& from, std::vector<std::string>& to) {
     if (mode_ != EditorMode::Edit) return false;
+    CommitHeld();
     // A gesture still held is finished first, so it is the step taken back.
     if (gesture_ > 0) {
         gesture_ = 0;

@@ -76,7 +76,9 @@ public:
     const SceneFormat& Format() const { return format_; }
 
     // One frame of `dt` real seconds: in edit mode only the components that run in edit mode
-    // step; playing, the whole game runs; paused, the scene stands still but still draws.
+    // step; playing, the whole game runs; paused, the scene stands still but still draws. In
+    // edit mode, the first frame after an edit (or an open) settles it: what the scene did in
+    // answer is recorded with the edit, so the file and the undo step show it.
     void Frame(float dt);
     EditorMode Mode() const { return mode_; }
     // Plays the edited scene from its bytes, as the game would start it.
@@ -122,6 +124,17 @@ public:
     bool SetField(eng::Component& component, std::string_view field, const eng::FieldValue& value,
                   std::string* why = nullptr);
 
+    // --- text being typed ---
+    // A value typed into a field (or, for HoldName, an object's name) and not entered yet. The
+    // model keeps it so that whatever comes next (another selection, a delete, undo, save,
+    // play) enters it first instead of losing it. One at a time: holding another enters the
+    // first. Entering it, or setting that field, lets it go.
+    void HoldField(eng::Component& component, const eng::FieldInfo& field, eng::FieldValue value);
+    void HoldName(eng::SceneObject& object, std::string name);
+    // Enters what is held as one edit; false when nothing was held or nothing changed.
+    bool CommitHeld();
+    bool Holding() const { return held_.has_value(); }
+
     // --- transform, in the parent's space; Euler angles in degrees ---
     bool SetLocalPosition(eng::Transform& t, eng::Vec3 position);
     bool SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees);
@@ -154,7 +167,8 @@ public:
     void EndGesture();
     // Records the edits made to the scene since the last record as one undo step (what every
     // operation above calls; the inspector calls it after a field edit). False when the bytes
-    // did not change.
+    // did not change. What the next edit-mode frame does in answer (a component that removes
+    // itself once it has set up its object) joins this step: see Frame.
     bool Commit();
 
     // --- views ---
@@ -172,6 +186,17 @@ private:
     bool Write(const std::filesystem::path& file, std::string* error);
     // Undo and redo: loads the last bytes of `from` and keeps the present ones on `to`.
     bool Travel(std::vector<std::string>& from, std::vector<std::string>& to);
+    // Takes what the last frame changed in answer to the last edit into that edit's bytes.
+    void Settle();
+
+    // A typed value not entered yet: a field of a component, or (no field) an object's name.
+    struct Held {
+        eng::Ref<eng::Component> component;
+        const eng::FieldInfo* field = nullptr;
+        eng::FieldValue value;
+        eng::Ref<eng::SceneObject> object;
+        std::string name;
+    };
 
     SceneFormat format_;
     Hooks hooks_;
@@ -182,6 +207,8 @@ private:
     std::string playBytes_;   // the scene before play
     std::vector<std::string> undo_, redo_;
     int gesture_ = 0;
+    bool settling_ = false;  // an edit was recorded and no edit-mode frame has run since
+    std::optional<Held> held_;
     EditorMode mode_ = EditorMode::Edit;
     eng::Ref<eng::SceneObject> selected_;
     EditorView view_;

@@ -29,6 +29,9 @@ struct EditorUi {
     // A drag that moves the selection or paints, from the view pixel of the last frame.
     bool dragging = false;
     eng::Vec2 lastPixel;
+    // Set by a text widget while a key was typed and not yet entered (the field's value then
+    // holds the typed text, for the model to keep).
+    bool typing = false;
 
     // Dialogs.
     std::string pathInput;

@@ -102,8 +102,13 @@ bool ValueWidget(EditorUi& ui, const eng::FieldInfo& f, const char* label, eng::
         case eng::FieldKind::Content: {
             std::string s = v.Is<std::string>() ? v.As<std::string>() : std::string();
             ImGui::InputText(label, &s);
-            // Text is taken when the field lets go, so each keystroke is not an undo step.
-            if ((changed = ImGui::IsItemDeactivatedAfterEdit())) v = s.empty() && f.ValueKind() == eng::FieldKind::Content ? eng::FieldValue() : eng::FieldValue(s);
+            // Text is entered when the field lets go, so each keystroke is not an undo step;
+            // meanwhile the model holds it, so a click elsewhere cannot lose it.
+            const bool typing = ImGui::IsItemEdited(), entered = ImGui::IsItemDeactivatedAfterEdit();
+            if (typing || entered)
+                v = s.empty() && f.ValueKind() == eng::FieldKind::Content ? eng::FieldValue() : eng::FieldValue(s);
+            if (typing && !entered) ui.typing = true;
+            changed = entered;
             break;
         }
         case eng::FieldKind::Enum: {
@@ -189,7 +194,9 @@ void DrawFields(EditorUi& ui, eng::Component& c) {
     for (const eng::FieldInfo* f : type->AllFields()) {
         eng::FieldValue v = f->get(c);
         ImGui::PushID(f->name.c_str());
+        ui.typing = false;
         const bool changed = f->kind == eng::FieldKind::List ? ListWidget(ui, *f, v) : ValueWidget(ui, *f, f->name.c_str(), v);
+        if (ui.typing) ui.model.HoldField(c, *f, v);
         if (changed) {
             std::string why;
             if (!ui.model.SetField(c, *f, v, &why)) ui.lastError = why;

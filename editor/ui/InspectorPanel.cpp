@@ -28,8 +28,12 @@ void DrawObjectHeader(EditorModel& m, eng::SceneObject& o) {
     ImGui::SameLine();
     std::string name = o.Name();
     ImGui::SetNextItemWidth(-60);
-    if (ImGui::InputText("##name", &name, ImGuiInputTextFlags_EnterReturnsTrue) || ImGui::IsItemDeactivatedAfterEdit())
+    ImGui::InputText("##name", &name);
+    // Enter or a click elsewhere enters it; until then the model holds what was typed.
+    if (ImGui::IsItemDeactivatedAfterEdit())
         m.Rename(o, name);
+    else if (ImGui::IsItemEdited())
+        m.HoldName(o, name);
     ImGui::SameLine();
     int layer = o.Layer();
     ImGui::SetNextItemWidth(-1);
@@ -105,6 +109,9 @@ void DrawInspector(EditorUi& ui) {
     // While playing the run is shown, not edited: changes would be lost at stop.
     const bool editing = m.Mode() == EditorMode::Edit;
     if (!editing) ImGui::BeginDisabled();
+    // Widgets of one object are not those of another: a field being typed into when the
+    // selection changes cannot report its text as the new object's.
+    ImGui::PushID(reinterpret_cast<void*>(static_cast<uintptr_t>(o->InstanceId())));
     DrawObjectHeader(m, *o);
     DrawTransform(m, o->GetTransform());
     // The live components (a removed one stays in the object's list until the frame ends).
@@ -112,6 +119,7 @@ void DrawInspector(EditorUi& ui) {
     for (size_t i = 1; i < components.size(); ++i)
         if (!DrawComponent(ui, *components[i], i)) break;
     if (m.Selected() == o) DrawAddComponent(m, *o);
+    ImGui::PopID();
     if (!editing) ImGui::EndDisabled();
     ImGui::End();
 }
