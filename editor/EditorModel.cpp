@@ -48,6 +48,7 @@ bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file
     undo_.clear();
     redo_.clear();
     gesture_ = 0;
+    undoSelection_.reset();
     settling_ = true;
     held_.reset();
     selected_.Reset();
@@ -165,7 +166,11 @@ void EditorModel::Stop() {
 
 bool EditorModel::Edit(const std::function<bool()>& edit) {
     if (!HasScene() || mode_ != EditorMode::Edit) return false;
-    if (!edit()) return false;
+    if (!undoSelection_) undoSelection_ = Selected() ? PathOf(*Selected()) : ObjectPath{};
+    if (!edit()) {
+        if (gesture_ == 0) undoSelection_.reset();
+        return false;
+    }
     Commit();
     return true;
 }
@@ -174,7 +179,8 @@ bool EditorModel::Commit() {
     if (!HasScene() || mode_ != EditorMode::Edit || gesture_ > 0) return false;
     std::string now = format_.save(GetScene());
     if (now.empty() || now == bytes_) return false;  // empty: it could not be written (logged)
-    undo_.push_back(std::move(bytes_));
+    undo_.push_back({std::move(bytes_), undoSelection_.value_or(Selected() ? PathOf(*Selected()) : ObjectPath{})});
+    undoSelection_.reset();
     redo_.clear();
     bytes_ = std::move(now);
     settling_ = true;
@@ -199,7 +205,7 @@ bool EditorModel::Undo() { return Travel(undo_, redo_); }
 
 bool EditorModel::Redo() { return Travel(redo_, undo_); }
 
-bool EditorModel::Travel(std::vector<std::string>& from, std::vector<std::string>& to) {
+bool EditorModel::Travel(std::vector<Step>& from, std::vector<Step>& to) {
     if (mode_ != EditorMode::Edit) return false;
     CommitHeld();
     // A gesture still held is finished first, so it is the step taken back.
@@ -208,11 +214,14 @@ bool EditorModel::Travel(std::vector<std::string>& from, std::vector<std::string
         Commit();
     }
     if (from.empty()) return false;
-    std::string target = std::move(from.back());
+    Step target = std::move(from.back());
     from.pop_back();
-    if (!Load(target, Name(), true, nullptr)) return false;
-    to.push_back(std::move(bytes_));
-    bytes_ = std::move(target);
+    ObjectPath selection = Selected() ? PathOf(*Selected()) : ObjectPath{};
+    if (!Load(target.bytes, Name(), true, nullptr)) return false;
+    if (!target.selection.empty())
+        if (eng::SceneObject* o = Resolve(target.selection)) selected_ = o;
+    to.push_back({std::move(bytes_), std::move(selection)});
+    bytes_ = std::move(target.bytes);
     return true;
 }
 

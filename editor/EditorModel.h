@@ -97,22 +97,32 @@ public:
     eng::SceneObject* Resolve(const ObjectPath& path) const;
     // Live top-level objects in their order.
     std::vector<eng::SceneObject*> Roots() const;
+    // The object's index among Roots(), or -1 when it is not top-level.
+    int RootIndex(const eng::SceneObject& object) const;
+
+    // Objects whose names hold `text` (letters of either case), in the hierarchy's order.
+    std::vector<eng::SceneObject*> Search(std::string_view text) const;
 
     // --- hierarchy (each one edit that undo takes back) ---
     bool Rename(eng::SceneObject& object, std::string name);
     // A new empty object under `parent` (or at top level), selected.
     eng::SceneObject* CreateEmpty(eng::SceneObject* parent, std::string name = "New Object");
-    // A clone of the object's tree right after it among its siblings; handles inside the tree
-    // point at the copies. The copy is selected.
+    // A clone of the object's tree right after it among its siblings, named "X (1)" (the next
+    // number no sibling uses); handles inside the tree point at the copies. The copy is selected.
+    // Undoing a delete selects the object it brings back.
     eng::SceneObject* Duplicate(eng::SceneObject& object);
     bool Delete(eng::SceneObject& object);
-    // Moves the object under `parent` (null: top level) at `siblingIndex` (-1: last), keeping
-    // its world placement. Refuses a parent inside the object's own tree.
+    // Moves the object under `parent` (null: top level) at `siblingIndex` (-1: last; at top
+    // level, the index among the top-level objects), keeping its world placement. Refuses a
+    // parent inside the object's own tree.
     bool Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex = -1);
     bool SetSiblingIndex(eng::SceneObject& object, int index);
     bool SetActive(eng::SceneObject& object, bool active);
     bool SetLayer(eng::SceneObject& object, int layer);
     eng::Component* AddComponent(eng::SceneObject& object, std::string_view typeName);
+    // The component types that can be added now whose names hold `search` (either case): a
+    // scene manager only while the scene has none.
+    std::vector<std::string> AddableComponents(std::string_view search = {}) const;
     bool RemoveComponent(eng::Component& component);
 
     // --- fields ---
@@ -185,7 +195,11 @@ private:
     bool Edit(const std::function<bool()>& edit);
     bool Write(const std::filesystem::path& file, std::string* error);
     // Undo and redo: loads the last bytes of `from` and keeps the present ones on `to`.
-    bool Travel(std::vector<std::string>& from, std::vector<std::string>& to);
+    struct Step {
+        std::string bytes;
+        ObjectPath selection;  // what to select when this step comes back
+    };
+    bool Travel(std::vector<Step>& from, std::vector<Step>& to);
     // Takes what the last frame changed in answer to the last edit into that edit's bytes.
     void Settle();
 
@@ -205,7 +219,9 @@ private:
     std::string bytes_;       // the edited scene, as of the last record
     std::string savedBytes_;  // as in the file
     std::string playBytes_;   // the scene before play
-    std::vector<std::string> undo_, redo_;
+    std::vector<Step> undo_, redo_;
+    // The selection the next recorded step brings back (the object an edit acted on).
+    std::optional<ObjectPath> undoSelection_;
     int gesture_ = 0;
     bool settling_ = false;  // an edit was recorded and no edit-mode frame has run since
     std::optional<Held> held_;

@@ -33,6 +33,19 @@ struct EditorUi {
     // holds the typed text, for the model to keep).
     bool typing = false;
 
+    // The hierarchy's search text, and the object renamed in place (F2) with its text.
+    std::string hierarchySearch;
+    ObjectPath renaming;
+    std::string renameText;
+    bool renameFocus = false;
+    std::string componentSearch;  // the add-component list's
+    void StartRename(eng::SceneObject& o) {
+        hierarchySearch.clear();
+        renaming = model.PathOf(o);
+        renameText = o.Name();
+        renameFocus = true;
+    }
+
     // Dialogs.
     std::string pathInput;
     std::filesystem::path pendingOpen;  // to open once the unsaved changes are dealt with

@@ -84,12 +84,19 @@ bool DrawComponent(EditorUi& ui, eng::Component& c, size_t index) {
     return alive;
 }
 
-void DrawAddComponent(EditorModel& m, eng::SceneObject& o) {
-    if (!m.Format().componentTypes) return;
+// The types that can be added, narrowed by what is typed above them.
+void DrawAddComponent(EditorUi& ui, eng::SceneObject& o) {
+    EditorModel& m = ui.model;
     ImGui::Separator();
     ImGui::SetNextItemWidth(-1);
-    if (!ImGui::BeginCombo("##add", "Add component")) return;
-    for (const std::string& name : m.Format().componentTypes())
+    if (!ImGui::BeginCombo("##add", "Add component", ImGuiComboFlags_HeightLarge)) return;
+    if (ImGui::IsWindowAppearing()) {
+        ui.componentSearch.clear();
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::SetNextItemWidth(-1);
+    ImGui::InputTextWithHint("##search", "Search", &ui.componentSearch);
+    for (const std::string& name : m.AddableComponents(ui.componentSearch))
         if (ImGui::Selectable(name.c_str())) m.AddComponent(o, name);
     ImGui::EndCombo();
 }
@@ -118,7 +125,7 @@ void DrawInspector(EditorUi& ui) {
     const std::vector<eng::Component*> components = o->GetComponents<eng::Component>();
     for (size_t i = 1; i < components.size(); ++i)
         if (!DrawComponent(ui, *components[i], i)) break;
-    if (m.Selected() == o) DrawAddComponent(m, *o);
+    if (m.Selected() == o) DrawAddComponent(ui, *o);
     ImGui::PopID();
     if (!editing) ImGui::EndDisabled();
     ImGui::End();
