@@ -269,18 +269,6 @@ bool EditorModel::SetLocalScale(eng::Transform& t, eng::Vec3 scale) {
     });
 }
 
-bool EditorModel::DragSelection(eng::Vec2 fromPixel, eng::Vec2 toPixel) {
-    eng::SceneObject* o = Selected();
-    if (!o) return false;
-    return Edit([&] {
-        eng::Transform& t = o->GetTransform();
-        const eng::Vec3 at = t.Position();
-        const eng::Vec3 delta = view_.OnPlaneFacingView(toPixel, at) - view_.OnPlaneFacingView(fromPixel, at);
-        t.SetPosition(at + delta);
-        return true;
-    });
-}
-
 // --- commands ---
 
 namespace {

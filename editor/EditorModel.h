@@ -18,6 +18,7 @@
 
 #include "editor/EditorLog.h"
 #include "editor/EditorView.h"
+#include "editor/Handles.h"
 #include "editor/SceneFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldValue.h"
@@ -149,9 +150,25 @@ public:
     bool SetLocalPosition(eng::Transform& t, eng::Vec3 position);
     bool SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees);
     bool SetLocalScale(eng::Transform& t, eng::Vec3 scale);
-    // Moves the selection so that it follows a drag in the scene view from `fromPixel` to
-    // `toPixel` (view pixels), in the plane through it that faces the view.
-    bool DragSelection(eng::Vec2 fromPixel, eng::Vec2 toPixel);
+
+    // --- the scene view's handles (Handles.h) and the grid they snap to ---
+    HandleTool Tool() const { return tool_; }
+    void SetTool(HandleTool tool) { tool_ = tool; }
+    GridSnap& Snap() { return snap_; }
+    // The selection's handles on the view; none without a selection.
+    std::optional<HandleLayout> Handles() const;
+    // The handle of the current tool under a view pixel (None without a selection).
+    Handle HandleUnder(eng::Vec2 pixel) const;
+    // Starts dragging the selection by `handle` (MoveFree: by its body) from `pixel`. The whole
+    // drag is one undo step. False without a selection or in play.
+    bool GrabHandle(Handle handle, eng::Vec2 pixel);
+    // The pointer is at `pixel` now: the selection follows, snapped to the grid when snapping
+    // is on and `snapping` (the key that holds it off is up).
+    bool DragHandle(eng::Vec2 pixel, bool snapping = true);
+    void ReleaseHandle();
+    bool Dragging() const { return drag_.has_value(); }
+    // Points the view at the selection and zooms so all it draws fills most of the view.
+    bool FrameSelection();
 
     // --- commands: the registered methods of a component's type, as buttons ---
     std::vector<std::string> Commands(const eng::Component& component) const;
@@ -229,6 +246,10 @@ private:
     eng::Ref<eng::SceneObject> selected_;
     EditorView view_;
     EditorLog log_;
+    HandleTool tool_ = HandleTool::Move;
+    GridSnap snap_;
+    std::optional<HandleDrag> drag_;
+    eng::Ref<eng::SceneObject> dragged_;
 };
 
 }  // namespace editor

@@ -12,7 +12,8 @@
 
 namespace editor {
 
-enum class SceneTool { Select, Paint, Erase };
+// The scene view's tool: the selection's handles (the model's HandleTool says which), or tiles.
+enum class SceneTool { Handles, Paint, Erase };
 
 struct EditorUi {
     explicit EditorUi(EditorModel& m) : model(m) {}
@@ -22,13 +23,16 @@ struct EditorUi {
     // The scene view's place in the window (window pixels, origin top-left) this frame.
     eng::Vec2 viewMin, viewSize;
     bool viewHovered = false;
-    SceneTool tool = SceneTool::Select;
+    SceneTool tool = SceneTool::Handles;
+    void UseHandles(HandleTool t) {
+        tool = SceneTool::Handles;
+        model.SetTool(t);
+    }
     eng::Tile brush;
     bool showColliders = true;
     bool showBounds = true;
-    // A drag that moves the selection or paints, from the view pixel of the last frame.
+    // A stroke of painting or erasing is held (a handle's drag is the model's).
     bool dragging = false;
-    eng::Vec2 lastPixel;
     // Set by a text widget while a key was typed and not yet entered (the field's value then
     // holds the typed text, for the model to keep).
     bool typing = false;
