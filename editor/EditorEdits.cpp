@@ -137,6 +137,8 @@ bool EditorModel::Rename(eng::SceneObject& object, std::string name) {
 }
 
 eng::SceneObject* EditorModel::CreateEmpty(eng::SceneObject* parent, std::string name) {
+    // A template has one top-level object: what is made in it goes under it.
+    if (!parent && template_ && !Roots().empty()) parent = Roots().front();
     eng::SceneObject* made = nullptr;
     Edit([&] {
         made = &GetScene().CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -152,6 +154,7 @@ eng::SceneObject* EditorModel::Duplicate(eng::SceneObject& object) {
         eng::Transform* parent = object.GetTransform().Parent();
         copy = &GetScene().Clone(object, parent);
         copy->SetName(CopyName(object.Name(), parent ? Children(*parent) : Roots()));
+        copy->SetInstanceOf(object.InstanceOf());
         if (parent)
             copy->GetTransform().SetSiblingIndex(object.GetTransform().SiblingIndex() + 1);
         else
@@ -176,6 +179,10 @@ bool EditorModel::Reparent(eng::SceneObject& object, eng::SceneObject* parent, i
     return Edit([&] {
         eng::Transform& t = object.GetTransform();
         eng::Transform* p = parent ? &parent->GetTransform() : nullptr;
+        if (!p && template_ && t.Parent()) {
+            eng::Log::Warning("editor: a template has one top-level object; " + object.Name() + " stays under it");
+            return false;
+        }
         if (p && p->IsChildOf(t)) {
             eng::Log::Warning("editor: " + object.Name() + " cannot move under its own child " + parent->Name());
             return false;
@@ -300,6 +307,24 @@ bool EditorModel::RunCommand(eng::Component& component, std::string_view command
         }
         return true;
     });
+}
+
+// --- templates ---
+
+eng::SceneObject* EditorModel::PlaceTemplate(std::string_view name, eng::SceneObject* parent) {
+    if (template_) {
+        eng::Log::Warning("editor: a template cannot hold another template's instance; open a scene to place " + std::string(name));
+        return nullptr;
+    }
+    eng::SceneObject* placed = nullptr;
+    Edit([&] {
+        std::string why;
+        placed = format_.placeTemplate ? format_.placeTemplate(GetScene(), name, parent, why) : nullptr;
+        if (!placed) eng::Log::Warning("editor: cannot place " + std::string(name) + ": " + why);
+        return placed != nullptr;
+    });
+    if (placed) Select(placed);
+    return placed;
 }
 
 // --- tile painting ---

@@ -1,9 +1,11 @@
 // Field edits: the inspector's widgets end here.
 #include <exception>
+#include <vector>
 
 #include "editor/EditorModel.h"
 #include "engine/core/FieldInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace editor {
@@ -18,13 +20,19 @@ bool EditorModel::SetField(eng::Component& component, const eng::FieldInfo& fiel
             if (why) *why = field.name + ": " + reason;
             return false;
         }
-        // Components answer an edit (a colour applied, a cache rebuilt); one that throws is
-        // logged and the edit stays.
-        try {
-            component.ValueEdited();
-        } catch (const std::exception& e) {
-            eng::Log::Error("editor: " + field.name + " was edited, and " + eng::TypeRegistry::NameOf(typeid(component)) +
-                            " failed to take it: " + e.what());
+        // Components answer an edit (a colour applied, a cache rebuilt): the edited one first,
+        // then the others of its object, which may follow it (a damage popup takes the colour
+        // of its label). One that throws is logged and the edit stays.
+        std::vector<eng::Component*> answering{&component};
+        for (eng::Component* other : component.Owner().GetComponents<eng::Component>())
+            if (other != &component && other != &component.Owner().GetTransform()) answering.push_back(other);
+        for (eng::Component* c : answering) {
+            try {
+                c->ValueEdited();
+            } catch (const std::exception& e) {
+                eng::Log::Error("editor: " + field.name + " was edited, and " + eng::TypeRegistry::NameOf(typeid(*c)) +
+                                " failed to take it: " + e.what());
+            }
         }
         return true;
     });

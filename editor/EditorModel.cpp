@@ -31,18 +31,20 @@ bool EditorModel::Open(const std::filesystem::path& file, std::string* error) {
 bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error) {
     if (mode_ != EditorMode::Edit) Stop();
     const std::string previous = bytes_;
-    const bool hadScene = HasScene();
+    const bool hadScene = HasScene(), wasTemplate = template_;
+    template_ = IsTemplateFile(file);
     std::string why;
     if (!Load(bytes, file.filename().string(), true, &why)) {
         if (error) *error = why;
         eng::Log::Error("editor: " + why);
         // Back to the scene that was open (it loaded before, so it loads again).
+        template_ = wasTemplate;
         if (hadScene) Load(previous, file_.filename().string(), true, nullptr);
         return false;
     }
     file_ = file;
     // A file that a save would write differently counts as changed from the start.
-    bytes_ = format_.save(GetScene());
+    bytes_ = SceneBytes();
     if (bytes_.empty()) bytes_ = bytes;
     savedBytes_ = std::move(bytes);
     undo_.clear();
@@ -54,6 +56,16 @@ bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file
     selected_.Reset();
     view_.FrameScene(GetScene());
     return true;
+}
+
+bool IsTemplateFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string_view suffix = ".template.json";
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string EditorModel::SceneBytes() const {
+    return (template_ ? format_.saveTemplate : format_.save)(engine_->GetScene());
 }
 
 std::string EditorModel::Title() const {
@@ -96,7 +108,7 @@ bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bo
     GetScene().SetEditMode(editMode);
     if (hooks_.engineMade) hooks_.engineMade(*engine_);
     std::string why;
-    if (!format_.load(GetScene(), bytes, fileName, why)) {
+    if (!(template_ ? format_.loadTemplate : format_.load)(GetScene(), bytes, fileName, why)) {
         if (error) *error = why.empty() ? "the scene did not load" : why;
         DropEngine();
         return false;
@@ -177,7 +189,7 @@ bool EditorModel::Edit(const std::function<bool()>& edit) {
 
 bool EditorModel::Commit() {
     if (!HasScene() || mode_ != EditorMode::Edit || gesture_ > 0) return false;
-    std::string now = format_.save(GetScene());
+    std::string now = SceneBytes();
     if (now.empty() || now == bytes_) return false;  // empty: it could not be written (logged)
     undo_.push_back({std::move(bytes_), undoSelection_.value_or(Selected() ? PathOf(*Selected()) : ObjectPath{})});
     undoSelection_.reset();
@@ -190,7 +202,7 @@ bool EditorModel::Commit() {
 void EditorModel::Settle() {
     if (!settling_ || gesture_ > 0) return;
     settling_ = false;
-    std::string now = format_.save(GetScene());
+    std::string now = SceneBytes();
     if (!now.empty()) bytes_ = std::move(now);
 }
 

@@ -38,6 +38,9 @@ namespace editor {
 
 enum class EditorMode { Edit, Playing, Paused };
 
+// A file named *.template.json holds a template; any other, a scene.
+bool IsTemplateFile(const std::filesystem::path& file);
+
 // Where a scene object sits: its index among the roots, then its sibling index at each level.
 // Survives a reload of the same bytes, unlike a handle.
 using ObjectPath = std::vector<int>;
@@ -62,6 +65,9 @@ public:
     // Opens bytes as if read from `file` (which need not exist until the first save).
     bool OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error = nullptr);
     bool HasScene() const { return engine_ != nullptr; }
+    // The open file is a template: its tree is the scene's one top-level object, saved as the
+    // template; Play runs it as a scene of its own.
+    bool IsTemplate() const { return template_; }
     const std::filesystem::path& File() const { return file_; }
     // The bytes of the scene as edited (in edit mode), and as last saved or opened.
     const std::string& Bytes() const { return bytes_; }
@@ -175,6 +181,12 @@ public:
     // Runs one in edit mode; its log lines and new objects show at once. False when it failed.
     bool RunCommand(eng::Component& component, std::string_view command);
 
+    // --- templates ---
+    // Places the template of that name into the scene (under `parent`, or at top level) as an
+    // instance that follows the template's file; selected. Null with one log line when there is
+    // no such template, or when the open file is itself a template.
+    eng::SceneObject* PlaceTemplate(std::string_view name, eng::SceneObject* parent = nullptr);
+
     // --- tile painting ---
     // The distinct tiles a map holds, by name: what the brush can paint.
     std::vector<eng::Tile> Palette(const eng::Tilemap& map) const;
@@ -207,6 +219,8 @@ private:
     // A fresh engine with the bytes loaded, as `fileName`; none when they did not load.
     bool Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error);
     void DropEngine();
+    // The scene's bytes as its kind of file (scene or template); empty when it cannot be saved.
+    std::string SceneBytes() const;
     std::string Name() const { return file_.filename().string(); }
     // Runs an edit on the scene (false: nothing was done), then records it.
     bool Edit(const std::function<bool()>& edit);
@@ -233,6 +247,7 @@ private:
     Hooks hooks_;
     std::unique_ptr<eng::Engine> engine_;
     std::filesystem::path file_;
+    bool template_ = false;
     std::string bytes_;       // the edited scene, as of the last record
     std::string savedBytes_;  // as in the file
     std::string playBytes_;   // the scene before play
