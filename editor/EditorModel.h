@@ -26,6 +26,7 @@
 #include "engine/math/Vec.h"
 
 namespace eng {
+class AudioClip;
 class Component;
 struct FieldInfo;
 class SceneObject;
@@ -53,6 +54,9 @@ public:
         std::function<void(eng::Engine&)> engineMade;
         // The engine is about to go (the game clears what it keeps outside the engine).
         std::function<void(eng::Engine&)> engineGoing;
+        // Plays a sound to hear it while editing (the window's own output); unset, the sound
+        // goes to the open engine's device. False when it could not be played.
+        std::function<bool(const eng::AudioClip&)> previewSound;
     };
     explicit EditorModel(SceneFormat format, Hooks hooks = {});
     ~EditorModel();
@@ -180,6 +184,16 @@ public:
     std::vector<std::string> Commands(const eng::Component& component) const;
     // Runs one in edit mode; its log lines and new objects show at once. False when it failed.
     bool RunCommand(eng::Component& component, std::string_view command);
+
+    // --- content ---
+    // The names a content field of that kind can take, holding `search` (either case), sorted:
+    // sprites, materials, sounds (the files of the sound folder), animation controllers and
+    // templates (their files).
+    std::vector<std::string> ContentNames(eng::ContentKind kind, std::string_view search = {}) const;
+    // The scene files of the content folders.
+    std::vector<std::filesystem::path> SceneFiles() const;
+    // Plays the sound of that name once, to hear it (see Hooks::previewSound).
+    bool PreviewSound(std::string_view clipName);
 
     // --- templates ---
     // Places the template of that name into the scene (under `parent`, or at top level) as an

@@ -149,8 +149,10 @@ void Apply(EditorModel& m, const Pending& p) {
 
 void DrawHierarchy(EditorUi& ui) {
     EditorModel& m = ui.model;
-    const int flags = PlacePanel(Panel::Hierarchy);
-    if (!ImGui::Begin("Hierarchy", nullptr, flags) || !m.HasScene()) {
+    const int flags = PlacePanel(ui, Panel::Hierarchy);
+    const bool shown = ImGui::Begin("Hierarchy", nullptr, flags);
+    KeepPanelSize(ui, Panel::Hierarchy);
+    if (!shown || !m.HasScene()) {
         ImGui::End();
         return;
     }

@@ -105,8 +105,9 @@ void DrawAddComponent(EditorUi& ui, eng::SceneObject& o) {
 
 void DrawInspector(EditorUi& ui) {
     EditorModel& m = ui.model;
-    const int flags = PlacePanel(Panel::Inspector);
+    const int flags = PlacePanel(ui, Panel::Inspector);
     ImGui::Begin("Inspector", nullptr, flags);
+    KeepPanelSize(ui, Panel::Inspector);
     eng::SceneObject* o = m.Selected();
     if (!o) {
         ImGui::TextDisabled("Select an object in the hierarchy or the scene view.");

@@ -33,14 +33,8 @@ void SceneFilesMenu(EditorUi& ui) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
-        if (ImGui::MenuItem(f.filename().string().c_str(), nullptr, f == ui.model.File()) && f != ui.model.File()) {
-            if (ui.model.Dirty()) {
-                ui.pendingOpen = f;
-                ui.closeRequested = true;
-            } else if (!ui.model.Open(f, &ui.lastError)) {
-                ui.saveFailed = true;
-            }
-        }
+        if (ImGui::MenuItem(f.filename().string().c_str(), nullptr, f == ui.model.File()) && f != ui.model.File())
+            ui.OpenAsking(f);
 }
 
 void Shortcuts(EditorUi& ui) {

@@ -190,7 +190,7 @@ void HandleMouse(EditorUi& ui, const ViewMap& map, ImDrawList& draw) {
 }  // namespace
 
 void DrawSceneView(EditorUi& ui) {
-    const int flags = PlacePanel(Panel::Scene);
+    const int flags = PlacePanel(ui, Panel::Scene);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
     ImGui::Begin("Scene", nullptr, flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar();
