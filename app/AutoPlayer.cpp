@@ -10,8 +10,8 @@
 #include "app/ActionEar.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -158,7 +158,7 @@ void AutoPlayer::OnDestroyed() { Unlisten(); }
 void AutoPlayer::Listen() {
     Impl& p = *impl_;
     if (byEar) {
-        eng::NullAudioDevice* null = eng::Audio::Get().NullDevice();
+        eng::NullAudioDevice* null = eng::Audio::Current().NullDevice();
         if (!null) {
             eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
         } else {
@@ -173,7 +173,7 @@ void AutoPlayer::Listen() {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
-    if (!byEar) p.sound = eng::Audio::Get().played.Connect([&p](const eng::AudioPlay& play) {
+    if (!byEar) p.sound = eng::Audio::Current().played.Connect([&p](const eng::AudioPlay& play) {
         const State s = FromSound(play.clip, play.source);
         if (s != State::idle) p.Note(State::idle, s);
     });

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/input/Input.h"
+#include "engine/text/SafeText.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -18,7 +18,8 @@ namespace {
 constexpr float kIdleRunSeconds = 60;
 }  // namespace
 
-RunDriver::RunDriver(const DuelOptions& options, RunFiles& files) : options_(options), files_(files) {}
+RunDriver::RunDriver(const DuelOptions& options, RunFiles& files)
+    : options_(options), files_(files), steps_(options.dt) {}
 
 RunDriver::~RunDriver() { observers_.reset(); }
 
@@ -64,17 +65,27 @@ bool RunDriver::RunFrame(FrameSource& source) {
         stop_ = next.stop;
         return false;
     }
-    engine_.Frame(next.realDelta);
-    if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
-        stop_ = "audio failed";
-        return false;
+    const int steps = next.wallClock ? steps_.Take(next.realDelta) : 1;
+    const float delta = next.wallClock ? options_.dt : next.realDelta;
+    for (int i = 1; i <= steps; ++i) {
+        engine_.Frame(delta, i == steps);
+        if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
+            stop_ = "audio failed";
+            return false;
+        }
+        if (i < steps) {
+            // The stop conditions hold at the step they are met, as in a headless run.
+            if ((stop_ = observers_->StopReason(options_, duration_))) return false;
+        }
     }
+    if (steps == 0) return true;
     if (afterFrame_)
         if (const char* why = afterFrame_()) {
             stop_ = why;
             return false;
         }
     source.Present();
+    ++framesShown_;
     stop_ = observers_->StopReason(options_, duration_);
     return !stop_;
 }

@@ -6,7 +6,7 @@
 #include "editor/EditorModel.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"

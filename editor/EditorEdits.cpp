@@ -9,7 +9,7 @@
 #include "editor/EditorModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/render/Tilemap.h"
 
 namespace editor {

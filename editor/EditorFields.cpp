@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "editor/EditorModel.h"
-#include "engine/core/FieldInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/FieldInfo.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace editor {
 

@@ -21,9 +21,10 @@
 #include "editor/Handles.h"
 #include "editor/SceneFormat.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FieldValue.h"
 #include "engine/core/Ref.h"
+#include "engine/fields/FieldValue.h"
 #include "engine/math/Vec.h"
+#include "engine/math/Vec3i.h"
 
 namespace eng {
 class AudioClip;

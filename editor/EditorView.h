@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 
 namespace eng {

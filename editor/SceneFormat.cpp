@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/scene/AtomicFile.h"
 #include "engine/scene/SceneFile.h"
 

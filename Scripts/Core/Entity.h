@@ -41,7 +41,7 @@ class ParabolaEffect;
 // Hero and Monster derive from it; every reference below is a scene setting.
 class Entity : public eng::Behaviour<Entity> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<Entity>& f);
     int32_t id = 0;                             // configuration id; middle part of the sound names
     EntityType entityType = EntityType::Hero;   // first part of the sound names

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/core/DeclareFields.h"
 
 namespace {
 

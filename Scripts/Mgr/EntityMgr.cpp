@@ -4,7 +4,7 @@
 #include "Scripts/Core/ProgressBar.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Time.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 namespace {
 

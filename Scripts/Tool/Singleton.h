@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 template <class T>
 class Singleton : public eng::Behaviour<T> {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editor/ui/EditorUi.h"
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "editor/ui/EditorUi.h"
-#include "engine/core/FieldInfo.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/FieldInfo.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 
 namespace editor {

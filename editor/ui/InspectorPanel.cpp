@@ -8,7 +8,7 @@
 
 #include "editor/ui/EditorUi.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/render/Tilemap.h"
 
 namespace editor {

@@ -8,8 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/resources/Resources.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

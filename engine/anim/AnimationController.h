@@ -34,7 +34,7 @@ public:
 
 class AnimationController : public Behaviour<AnimationController> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<AnimationController>& f);
     AnimationController() = default;
     // A copy has the same states and plays the same state from its start; colour bindings

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioStream.h"
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
 
 namespace eng {
 

@@ -9,9 +9,9 @@
 
 #include "engine/audio/OggPages.h"
 #include "engine/audio/VorbisStream.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/files/FileBytes.h"
+#include "engine/text/SafeText.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>

@@ -8,7 +8,7 @@
 
 #include "engine/audio/OggPages.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>

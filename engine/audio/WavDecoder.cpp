@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/files/FileBytes.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
+#include "engine/files/FileWrite.h"
 
 namespace eng {
 

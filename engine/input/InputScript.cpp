@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/text/FloatText.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 // current context).
 //
 //   auto device = eng::OpenAlDevice::Create();
-//   if (device) eng::Audio::Get().SetDevice(std::move(device));  // else the null device stays
+//   if (device) eng::Audio::Current().SetDevice(std::move(device));  // else the null device stays
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/BoundsInt.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 
@@ -25,7 +27,7 @@ struct Tile {
 
 class Tilemap : public Behaviour<Tilemap> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Tilemap>& f);
     enum class Orientation { XY, XZ };
 

@@ -9,9 +9,9 @@
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/files/FileBytes.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -10,12 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/FloatText.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/text/FloatText.h"
+#include "engine/text/SafeText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/scene/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

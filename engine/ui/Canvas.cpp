@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/Camera.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

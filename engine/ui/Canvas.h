@@ -3,7 +3,7 @@
 // units against the reference resolution (1920x1080, landscape) and scaled to the screen, so
 // the same layout fits phones and tablets of any size.
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 
@@ -12,7 +12,7 @@ class FieldList;
 
 class Canvas : public Behaviour<Canvas> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Canvas>& f);
     Vec2 referenceResolution{1920, 1080};
     // 0 scales by the width ratio, 1 by the height ratio, values between blend the two

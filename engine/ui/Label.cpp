@@ -1,8 +1,8 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/GroupAlpha.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

@@ -19,7 +19,7 @@ class FieldList;
 
 class Label : public Behaviour<Label> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Label>& f);
     // Colour of untagged text; its alpha also fades tagged text.
     Color color = Color::White();

@@ -10,9 +10,9 @@
 #include "Scripts/Tool/SpriteShadow.h"
 #include "editor/EditorModel.h"
 #include "support/GameContent.h"
-#include "engine/core/FieldInfo.h"
+#include "engine/fields/FieldInfo.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Label.h"
 

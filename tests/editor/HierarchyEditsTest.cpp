@@ -10,7 +10,7 @@
 #include "editor/EditorModel.h"
 #include "support/GameContent.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace {
 

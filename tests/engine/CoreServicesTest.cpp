@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 using namespace eng;
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 

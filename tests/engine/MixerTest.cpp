@@ -34,7 +34,7 @@ float RampAt(int i, int step) { return static_cast<float>(i * step) / 32768.0f; 
 
 struct Mixing {
     HeadlessRunner runner{kDt};
-    NullAudioDevice& device = *Audio::Get().NullDevice();
+    NullAudioDevice& device = *Audio::Current().NullDevice();
     Mixer& mixer = device.StartMixing(MixerDef{kRate});
     AudioSource& hero = runner.GetScene().CreateObject("Hero").AddComponent<AudioSource>();
     AudioSource& music = runner.GetScene().CreateObject("Music").AddComponent<AudioSource>();
@@ -124,7 +124,7 @@ TEST(MixerTest, TheSamePlaysMixTheSameStream) {
 
 TEST(MixerTest, NothingIsMixedUntilSomeoneAsks) {
     HeadlessRunner runner{kDt};
-    NullAudioDevice& device = *Audio::Get().NullDevice();
+    NullAudioDevice& device = *Audio::Current().NullDevice();
     EXPECT_EQ(device.GetMixer(), nullptr);
     auto& hero = runner.GetScene().CreateObject("Hero").AddComponent<AudioSource>();
     runner.Step();

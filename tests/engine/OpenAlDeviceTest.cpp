@@ -168,8 +168,8 @@ TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
     if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
     OpenAlDevice* openal = device.get();
     HeadlessRunner runner;
-    Audio::Get().SetDevice(std::move(device));
-    EXPECT_STREQ(Audio::Get().Device().Name(), "openal");
+    Audio::Current().SetDevice(std::move(device));
+    EXPECT_STREQ(Audio::Current().Device().Name(), "openal");
     auto& source = runner.GetScene().CreateObject("Hero").AddComponent<AudioSource>();
     runner.Step();
     source.PlayOneShot(Tone("step", 0.3f));
@@ -219,12 +219,12 @@ TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
     {
         HeadlessRunner runner;
         OpenAlDevice* al = device.get();
-        Audio::Get().SetDevice(std::move(device));
+        Audio::Current().SetDevice(std::move(device));
         openal = play(runner, [al] { return al->Voices(); });
     }
     {
         HeadlessRunner runner;
-        Mixer& mixer = Audio::Get().NullDevice()->StartMixing();
+        Mixer& mixer = Audio::Current().NullDevice()->StartMixing();
         mixed = play(runner, [&mixer] { return mixer.Voices(); });
     }
     ASSERT_EQ(openal.size(), mixed.size());

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "engine/core/HeadlessRunner.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/scene/AtomicFile.h"
-#include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Label.h"

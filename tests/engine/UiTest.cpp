@@ -96,6 +96,52 @@ TEST_F(Ui, APointerClicksAButtonWhenItGoesDownAndUpInsideIt) {
     }
 }
 
+TEST_F(Ui, AButtonThatClicksOnPressActsWhenThePointerLands) {
+    struct Case {
+        const char* name;
+        bool finger;
+        Vec2 down, up;
+        bool interactable;
+        int clicksWhileDown, clicksAfterUp;
+    };
+    const Case cases[] = {
+        {"mouse down inside", false, {900, 520}, {900, 520}, true, 1, 1},
+        {"finger down inside", true, {900, 520}, {900, 520}, true, 1, 1},
+        {"finger down inside, slides off", true, {900, 520}, {1500, 900}, true, 1, 1},
+        {"finger down outside, slides on", true, {100, 100}, {900, 520}, true, 0, 0},
+        {"mouse down outside, up inside", false, {100, 100}, {900, 520}, true, 0, 0},
+        {"not interactable", true, {900, 520}, {900, 520}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0;
+        SceneObject& panel = MakeElement("panel", *canvas, {0, 0, 1920, 1080});
+        Button& b = MakeButton("btnD", panel, {860, 490, 200, 100}, &clicks);
+        b.clickOnPress = true;
+        b.interactable = c.interactable;
+        runner.Step();
+        if (c.finger) {
+            input.QueueTouch(3, c.down, TouchPhase::Began);
+        } else {
+            input.QueueMousePosition(c.down);
+            input.QueueMouseButton(0, true);
+        }
+        runner.Step();
+        EXPECT_EQ(clicks, c.clicksWhileDown) << "on the frame the pointer went down";
+        if (c.finger) {
+            input.QueueTouch(3, c.up, TouchPhase::Moved);
+            runner.Step();
+            input.QueueTouch(3, c.up, TouchPhase::Ended);
+        } else {
+            input.QueueMousePosition(c.up);
+            input.QueueMouseButton(0, false);
+        }
+        runner.StepFrames(2);
+        EXPECT_EQ(clicks, c.clicksAfterUp) << "after it came up";
+        scene.DestroyImmediate(panel);
+    }
+}
+
 TEST_F(Ui, QuickClicksTouchesAndAButtonHiddenMidClick) {
     int clicks = 0;
     Button& b = MakeButton("btnA", *canvas, {860, 490, 200, 100}, &clicks);

@@ -3,6 +3,7 @@
 // by a check after the frame, or by the command line's conditions, with the trace's end record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -73,5 +74,58 @@ TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
         EXPECT_NE(LastLine(out.str()).find(std::string("\"ev\":\"end\",\"reason\":\"") + c.reason + "\""),
                   std::string::npos)
             << LastLine(out.str());
+    }
+}
+
+namespace {
+
+// A screen's frames on the wall clock: `fps` a second, each a little early or late, as a
+// browser's animation frames or a window's swaps come.
+struct DisplaySource : FrameSource {
+    double fps;
+    int frame = 0;
+    int shown = 0;
+    explicit DisplaySource(double rate) : fps(rate) {}
+    NextFrame Begin() override {
+        const double jitter = (frame++ % 3 - 1) * 0.15 / fps;  // -15%, 0, +15% of a frame
+        return {static_cast<float>(1.0 / fps + jitter), nullptr, true};
+    }
+    void Present() override { ++shown; }
+};
+
+std::string PlayedTrace(FrameSource& source, std::ostream& err) {
+    DuelOptions options;
+    options.seed = 11;
+    options.tracePath = "-";
+    options.autoplay = true;
+    options.duration = 25.0f;
+    RunFiles files;
+    std::ostringstream out;
+    if (OpenRunFiles(options, err, files) != 0) return "";
+    RunDriver run(options, files);
+    if (run.Start({"test", "display rate", false}, out, err) != 0) return "";
+    run.Run(source, err);
+    return out.str();
+}
+
+}  // namespace
+
+// The game steps at the run's fixed step whatever the display's rate: the same seed and the same
+// player give the same trace (every event at the same step) at 10, 30, 60 and 144 frames a
+// second as in a run on the fixed step itself, and a slow display shows fewer frames, a fast
+// one no more than the steps.
+TEST(RunDriverTest, TheSameMatchAtEveryDisplayRate) {
+    std::ostringstream err;
+    FixedStepSource fixed(1.0f / 60);
+    const std::string expected = PlayedTrace(fixed, err);
+    ASSERT_NE(expected.find("\"ev\":\"damage\""), std::string::npos) << "a match was played\n" << err.str();
+    for (const double fps : {10.0, 30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        DisplaySource display(fps);
+        const std::string trace = PlayedTrace(display, err);
+        EXPECT_EQ(trace, expected);
+        const double steps = 25.0 * 60;
+        const double frames = std::min(25.0 * fps, steps);
+        EXPECT_NEAR(display.shown, frames, frames * 0.05) << "frames shown";
     }
 }

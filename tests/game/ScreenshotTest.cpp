@@ -18,7 +18,7 @@
 #include "support/DuelProcess.h"
 
 #ifdef DUEL_HAS_WINDOW
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -216,7 +216,7 @@ TEST_F(ScreenshotTest, APausedWindowDrawsNothingNew) {
             return c;
         }
         c.frames = std::stol(r.err.substr(at + 12, in - at - 12));
-        c.drawn = std::stol(r.err.substr(r.err.rfind('(', drawn) + 1));
+        c.drawn = std::stol(r.err.substr(r.err.rfind(' ', drawn - 1) + 1));
         return c;
     };
     const Counts playing = run("--autoplay --duration 1.5 --seed 2");

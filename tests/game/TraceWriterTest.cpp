@@ -12,7 +12,7 @@
 #include "app/TraceWriter.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/MappedFile.h"
+#include "engine/files/MappedFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "app/GameComponents.h"
+#include "Scripts/GameComponents.h"
 
 #include "Scripts/Core/BackgroundScroller.h"
 #include "Scripts/Core/DamagePopup.h"
@@ -25,7 +25,7 @@
 #include "Scripts/Tool/FPS.h"
 #include "Scripts/Tool/SpriteShadow.h"
 #include "Scripts/Tool/TilemapBoxColider.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 
 void RegisterGameComponents() {

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/fields/FieldCodec.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FloatText.h"
+#include "engine/text/FloatText.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 #include <cxxabi.h>
 

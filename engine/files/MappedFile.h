@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 namespace eng {
 

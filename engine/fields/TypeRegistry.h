@@ -12,7 +12,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/FieldInfo.h"
+#include "engine/fields/FieldInfo.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/core/ContentHash.h"
+#include "engine/files/ContentHash.h"
 
 #include <cstring>
 

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/FieldInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
+#include "engine/fields/FieldInfo.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace eng {
 

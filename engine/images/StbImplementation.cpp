@@ -1,4 +1,4 @@
-// stb's image reader and PNG writer, compiled once for the platform library (quietly: it is
+// stb's image reader and PNG writer, compiled once for the images library (quietly: it is
 // third-party code). Only the file formats the game uses.
 #define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION

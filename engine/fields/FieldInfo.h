@@ -1,6 +1,6 @@
 #pragma once
 // A declared field of a registered component type: a scene setting that the scene files save
-// and the inspector edits. Declared once beside its component (see engine/core/DeclareFields.h).
+// and the inspector edits. Declared once beside its component (see engine/fields/DeclareFields.h).
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FieldValue.h"
+#include "engine/fields/FieldValue.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/core/FileWrite.h"
+#include "engine/files/FileWrite.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 #include <cstdio>
 

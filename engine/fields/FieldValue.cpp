@@ -1,4 +1,4 @@
-#include "engine/core/FieldValue.h"
+#include "engine/fields/FieldValue.h"
 
 namespace eng {
 

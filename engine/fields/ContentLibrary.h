@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/FieldValue.h"
+#include "engine/fields/FieldValue.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/files/FileWrite.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 
