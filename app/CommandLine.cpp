@@ -61,7 +61,8 @@ std::string UsageText() {
            "                        --headless the window stays hidden)\n"
            "  --at SECONDS          when to take the screenshot (at most 1e9)\n"
            "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n"
-           "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
+           "  --edit [SCENE]        open the editor on a scene or template file (the duel by default)\n"
+           "  --select NAME         with --edit: the object selected at start\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -121,6 +122,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
+        } else if (a == "--select") {
+            if (!value(v) || v.empty()) return fail("--select needs an object's name");
+            o.editSelect = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene file");
             o.scenePath = v;
@@ -145,6 +149,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot PATH");
+    if (!o.editSelect.empty() && !o.edit) return fail("--select needs --edit");
     if (o.byEar && !o.autoplay) return fail("--by-ear needs --autoplay");
     // The mix is made behind the null device, which only headless runs use.
     if (o.byEar && !o.headless) return fail("--by-ear needs --headless");
