@@ -249,7 +249,7 @@ for (const [width, height, ratio, mobile, want] of [
 
 // The same seed plays the same match at 10, 60 and 120 frames a second, as the headless game
 // plays it; a 120 Hz screen is drawn no more than 60 times a second.
-const kMatchSeconds = 10;
+const kMatchSeconds = 15;
 function pacedAt(hz) {
   return `(() => {
     const stats = window.duelFrames = { callbacks: 0, drawn: 0, since: performance.now() };
@@ -285,7 +285,8 @@ for (const hz of [10, 60, 120]) {
 }
 const key = e => JSON.stringify(e);
 const expected = played(runs[1]).map(key);
-if (!expected.some(k => k.includes('"ev":"damage"'))) fail('no match was played in the seeded runs');
+if (!expected.some(k => k.includes('"ev":"land"')) || !expected.some(k => k.includes('"who":"Hero"')))
+  fail('no match was played in the seeded runs');
 for (const r of [runs[0], runs[2]]) {
   const got = played(r).map(key);
   const at = got.findIndex((k, i) => k !== expected[i]);
