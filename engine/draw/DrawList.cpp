@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/draw/ShadedArea.h"
+
 namespace eng {
 
 namespace {
@@ -90,6 +92,17 @@ int DrawList::DrawCallCount() const {
     int calls = 0;
     ForEachDrawCall([&calls](uint32_t, uint32_t, uint32_t, uint32_t) { ++calls; });
     return calls;
+}
+
+double DrawList::ShadedPixels(Vec2 screen) const {
+    double pixels = 0;
+    for (size_t i = 0; i + 3 < stream_.size(); i += 4) {
+        const DrawVertex* v = &stream_[i];
+        const Vec3 corners[4] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z},
+                                 {v[3].x, v[3].y, v[3].z}};
+        pixels += ShadedQuadPixels(viewProjection_, corners, screen);
+    }
+    return pixels;
 }
 
 }  // namespace eng

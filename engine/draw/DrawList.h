@@ -56,6 +56,9 @@ public:
     int QuadCount() const { return static_cast<int>(stream_.size() / 4); }
     // Draw calls the pass takes: one a run, a run cut where a kQuadsPerDraw chunk ends.
     int DrawCallCount() const;
+    // Pixels the pass shades on a `screen` of pixels: every quad's area clipped to the view,
+    // overlaps counted as often as they are drawn.
+    double ShadedPixels(Vec2 screen) const;
     // Calls `draw(texture, chunk, firstInChunk, count)` for every draw call: `chunk` is the
     // first quad of the kQuadsPerDraw chunk the call's quads lie in.
     template <class F>

@@ -21,6 +21,53 @@
 
 using namespace eng;
 
+// The pixels a pass shades: every quad's area inside the screen, each quad counted on its own.
+TEST(DrawListTest, ShadedPixelsAreTheQuadsAreasClippedToTheScreen) {
+    constexpr Vec2 kScreen{200, 100};
+    // Pixels to clip space: the screen passes' matrix.
+    constexpr float kPixels[16] = {2 / kScreen.x, 0, 0, 0, 0, 2 / kScreen.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    struct Quad {
+        Vec3 c[4];
+    };
+    auto rect = [](float x0, float y0, float x1, float y1) { return Quad{{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}}; };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", {rect(10, 10, 30, 20)}, 200},
+        {"wound the other way", {Quad{{{30, 10, 0}, {10, 10, 0}, {10, 20, 0}, {30, 20, 0}}}}, 200},
+        {"over the left and bottom edges", {rect(-10, -10, 10, 10)}, 100},
+        {"larger than the screen", {rect(-500, -500, 500, 500)}, 20000},
+        {"off the screen", {rect(300, 0, 400, 50)}, 0},
+        {"overlaps count twice", {rect(0, 0, 100, 100), rect(50, 0, 150, 100)}, 20000},
+        {"a diamond with its corners cut off", {Quad{{{100, -50, 0}, {250, 50, 0}, {100, 150, 0}, {-50, 50, 0}}}},
+         20000 - 4 * 0.5 * 25 * (50.0 / 3)},
+        {"a flat quad", {rect(10, 10, 10, 90)}, 0},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Begin(kPixels, false);
+        for (const Quad& q : c.quads) list.AddQuad(1, q.c, 0, 0, 1, 1, Color::White());
+        list.End();
+        EXPECT_NEAR(list.ShadedPixels(kScreen), c.pixels, 1e-2);
+    }
+
+    // Through a camera with a field of view (90 degrees, looking along +z from the origin): a
+    // floor reaching behind the camera covers the lower half of the view, never more.
+    const float n = 0.1f, f = 100, a = (f + n) / (f - n), b = -2 * f * n / (f - n);
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, a, 1, 0, 0, b, 0};
+    const Vec3 floor[4] = {{-1000, -1, -50}, {1000, -1, -50}, {1000, -1, 1000}, {-1000, -1, 1000}};
+    list.Begin(perspective, false);
+    list.AddQuad(1, floor, 0, 0, 1, 1, Color::White());
+    list.End();
+    const double floorPixels = list.ShadedPixels(kScreen);
+    EXPECT_LE(floorPixels, kScreen.x * kScreen.y / 2 + 1);
+    EXPECT_GT(floorPixels, kScreen.x * kScreen.y / 2 * 0.95) << "the far plane cuts only a sliver off the horizon";
+}
+
 namespace {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
