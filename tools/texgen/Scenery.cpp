@@ -1,8 +1,9 @@
 // The landscape: the sky tile behind the duel, the ground strip the combatants stand on, and
 // the fog bank of the boss phase. The scene lays sky tiles side by side and scrolls them, so
 // everything across a tile repeats exactly every tile width (periodic height lines, noise and
-// shapes drawn wrapped). The ground strip is wider than the tile and its copies overlap: it
-// repeats every 1000 pixels, the tile spacing, so the overlap shows the same pixels twice.
+// shapes drawn wrapped). The ground strip is as wide as the tile, so its copies meet edge to
+// edge. The sky tile stops a few rows below the ground's top, where the earth turns solid: the
+// rest of the sky would lie under the earth, never seen.
 #include <array>
 #include <vector>
 #include <numbers>
@@ -195,8 +196,11 @@ void DrawGround(Picture& pic) {
         Fill(tile, Wrapped([c](V2 p) { return Circle(p, c, 1.0f); }, kPeriod), Hex(0xE08A2A));
     }
 
+    // The strip starts this far along its pattern, which puts the pebbles and flowers where the
+    // scene's layout has always shown them.
+    constexpr int kPhase = 100;
     for (int y = 0; y < pic.Height(); ++y)
-        for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, tile.At(x % tile.Width(), y));
+        for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, tile.At((x + kPhase) % tile.Width(), y));
 }
 
 void DrawFog(Picture& pic) {
