@@ -62,4 +62,14 @@ std::vector<uint8_t> PagePixels(const PixelImage& img, int pad) {
     return out;
 }
 
+int OpaqueRows(const PixelImage& img) {
+    int rows = 0;
+    for (int y = img.height - 1; y >= 0; --y, ++rows) {
+        const uint8_t* row = img.Row(y);
+        for (int x = 0; x < img.width; ++x)
+            if (row[x * 4 + 3] != 255) return rows;
+    }
+    return rows;
+}
+
 }  // namespace eng

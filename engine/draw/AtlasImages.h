@@ -30,4 +30,9 @@ void SortForPacking(std::vector<NamedImage>& images);
 // from a neighbour), premultiplied by alpha, bottom row first: the bytes of its rectangle on a page.
 std::vector<uint8_t> PagePixels(const PixelImage& image, int pad);
 
+// How many rows, counted from the bottom of the image, have every pixel fully opaque (alpha
+// 255): the part of the picture that hides whatever lies under it. The image's height when it
+// is opaque throughout.
+int OpaqueRows(const PixelImage& image);
+
 }  // namespace eng

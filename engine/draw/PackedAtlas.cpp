@@ -80,7 +80,8 @@ std::string PackedAtlas::Text() const {
                      {"x", img.x},
                      {"y", img.y},
                      {"width", img.width},
-                     {"height", img.height}});
+                     {"height", img.height},
+                     {"opaqueRows", img.opaqueRows}});
     return j.dump(1) + "\n";
 }
 
@@ -114,6 +115,8 @@ std::optional<PackedAtlas> PackedAtlas::Parse(std::string_view text, std::string
                       Whole(i, "y", 0, atlas.pageSize),
                       Whole(i, "width", 1, atlas.pageSize),
                       Whole(i, "height", 1, atlas.pageSize)};
+            // Optional: without it no row counts as opaque, which draws right, only blended.
+            if (i.contains("opaqueRows")) img.opaqueRows = Whole(i, "opaqueRows", 0, img.height);
             const std::string what = "image " + OneLine(img.name);
             if (!names.insert(img.name).second) throw std::runtime_error(what + " is there twice");
             const int w = img.width + 2 * atlas.padding, h = img.height + 2 * atlas.padding;

@@ -8,7 +8,8 @@
 //   {"format": 1, "pageSize": 2048, "padding": 2,
 //    "pages":   [{"file": "sprites-0.rgba", "rows": 1480}],
 //    "sources": [{"file": "Sprites/hero.png", "bytes": 20246, "hash": "9f03c1d2e4b5a687"}],
-//    "images":  [{"name": "#dot", "page": 0, "x": 0, "y": 0, "width": 32, "height": 32}]}
+//    "images":  [{"name": "#dot", "page": 0, "x": 0, "y": 0, "width": 32, "height": 32,
+//                 "opaqueRows": 0}]}
 //
 // `sources` are the picture files it was made from (resource paths, their size and content
 // hash): the atlas stands for them only while they are unchanged. `images` are in packing order,
@@ -40,6 +41,7 @@ struct PackedAtlas {
         std::string name;
         int page = 0, x = 0, y = 0;  // the padded rectangle's corner
         int width = 0, height = 0;   // the image itself, without padding
+        int opaqueRows = 0;          // rows from its bottom with every pixel opaque (OpaqueRows); optional
     };
 
     int pageSize = 0;

@@ -21,6 +21,132 @@
 
 using namespace eng;
 
+namespace {
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void AddQuad(DrawList& list, uint32_t texture) {
+    const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    list.AddQuad(texture, corners, 0, 0, 1, 1, Color::White());
+}
+
+// The texture of every quad of the pass, in drawing order.
+std::vector<uint32_t> QuadTextures(const DrawList& list) {
+    std::vector<uint32_t> out;
+    for (const DrawList::Run& r : list.Runs()) out.insert(out.end(), r.count, r.texture);
+    return out;
+}
+
+// Textures by name, each its own id in the order first asked for; white 900, dot 901.
+struct NamedTextures : DrawTextures {
+    std::map<std::string, TextureRegion> regions;
+    TextureRegion white{900}, dot{901};
+    const TextureRegion& Get(const std::string& name) override {
+        auto [it, added] = regions.try_emplace(name);
+        if (added) it->second.texture = static_cast<uint32_t>(regions.size());
+        return it->second;
+    }
+    const TextureRegion& White() const override { return white; }
+    const TextureRegion& Dot() const override { return dot; }
+    uint32_t Id(const std::string& name) { return Get(name).texture; }
+};
+
+}  // namespace
+
+// Opaque pictures drawn with an opaque colour need no blending: their quads come in runs of
+// their own, and a picture opaque only up to some row is split there into an opaque quad and
+// a blended one that meet on the same texture row.
+TEST(DrawListTest, OpaqueRowsOfAPictureDrawInRunsWithoutBlending) {
+    TextureRegion picture{7, 0, 0, 1, 0.5f};  // the bottom half of its page
+    picture.width = 10;
+    picture.height = 100;
+    const Vec3 corners[4] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}};
+    struct Case {
+        const char* name;
+        int opaqueRows;
+        Rect part;
+        float alpha;
+        std::vector<uint32_t> opaque;  // each quad's run: 1 opaque
+        float splitY, splitV;          // where the two quads meet, when there are two
+    };
+    const Case cases[] = {
+        {"opaque throughout", 100, {0, 0, 1, 1}, 1, {1}, 0, 0},
+        {"opaque but drawn see-through", 100, {0, 0, 1, 1}, 0.99f, {0}, 0, 0},
+        {"see-through", 0, {0, 0, 1, 1}, 1, {0}, 0, 0},
+        {"opaque up to a quarter", 25, {0, 0, 1, 1}, 1, {1, 0}, 5, 0.125f},
+        {"the upper half of a picture opaque up to three quarters", 75, {0, 0.5f, 1, 0.5f}, 1, {1, 0}, 10, 0.375f},
+        {"a part above the opaque rows", 25, {0, 0.5f, 1, 0.5f}, 1, {0}, 0, 0},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture.opaqueRows = c.opaqueRows;
+        list.Begin(kIdentity, false);
+        list.AddPicture(picture, corners, c.part, Color::White().WithAlpha(c.alpha));
+        list.End();
+        std::vector<uint32_t> opaque;
+        for (const DrawList::Run& r : list.Runs()) opaque.insert(opaque.end(), r.count, r.opaque);
+        EXPECT_EQ(opaque, c.opaque);
+        const auto& v = list.Vertices();
+        ASSERT_EQ(v.size(), c.opaque.size() * 4);
+        EXPECT_FLOAT_EQ(v.front().y, 0);
+        EXPECT_FLOAT_EQ(v.back().y, 20);
+        EXPECT_FLOAT_EQ(v.front().v, c.part.y * 0.5f) << "the part's bottom on the page";
+        EXPECT_FLOAT_EQ(v.back().v, (c.part.y + c.part.height) * 0.5f) << "and its top";
+        if (v.size() == 8) {
+            EXPECT_FLOAT_EQ(v[2].y, c.splitY) << "the opaque quad's top";
+            EXPECT_FLOAT_EQ(v[4].y, c.splitY) << "the blended quad's bottom";
+            EXPECT_FLOAT_EQ(v[2].v, c.splitV);
+            EXPECT_FLOAT_EQ(v[4].v, c.splitV);
+        }
+    }
+}
+
+// The clear under a pass is needed unless its opaque, upright quads leave no pixel uncovered
+// (a pixel is covered when its centre is).
+TEST(DrawListTest, OpaqueQuadsCoverTheScreenOnlyWithoutAGap) {
+    constexpr Vec2 kScreen{200, 100};
+    constexpr float kPixels[16] = {2 / kScreen.x, 0, 0, 0, 0, 2 / kScreen.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    TextureRegion opaque{1}, soft{2};
+    opaque.width = opaque.height = opaque.opaqueRows = 4;
+    soft.width = soft.height = 4;
+    struct Quad {
+        Rect rect;
+        bool opaque;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"one opaque quad over all of it", {{{-5, -5, 210, 110}, true}}, true},
+        {"two halves side by side", {{{0, 0, 100, 100}, true}, {{100, 0, 100, 100}, true}}, true},
+        {"a column left between them", {{{0, 0, 99, 100}, true}, {{100, 0, 100, 100}, true}}, false},
+        {"sky over ground, overlapping", {{{0, 40, 200, 60}, true}, {{0, 0, 200, 45}, true}}, true},
+        {"a row left under the sky", {{{0, 1, 200, 99}, true}}, false},
+        {"short of the edge by less than half a pixel", {{{0, 0, 199.6f, 100}, true}}, true},
+        {"short of the edge by more than half a pixel", {{{0, 0, 199.4f, 100}, true}}, false},
+        {"covered by a see-through quad", {{{0, 0, 200, 100}, false}}, false},
+        {"a see-through quad in the gap", {{{0, 0, 100, 100}, true}, {{100, 0, 100, 100}, false}}, false},
+        {"nothing drawn", {}, false},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Begin(kPixels, false);
+        for (const Quad& q : c.quads) list.AddRect(q.opaque ? opaque : soft, q.rect, Color::White());
+        list.End();
+        EXPECT_EQ(list.OpaqueCovers(kScreen), c.covers);
+    }
+    // A turned quad is never taken for a cover, however large.
+    const Vec3 diamond[4] = {{100, -500, 0}, {800, 50, 0}, {100, 600, 0}, {-600, 50, 0}};
+    list.Begin(kPixels, false);
+    list.AddQuad(1, diamond, 0, 0, 1, 1, Color::White(), Blend::Opaque);
+    list.End();
+    EXPECT_FALSE(list.OpaqueCovers(kScreen));
+}
+
 // The pixels a pass shades: every quad's area inside the screen, each quad counted on its own.
 TEST(DrawListTest, ShadedPixelsAreTheQuadsAreasClippedToTheScreen) {
     constexpr Vec2 kScreen{200, 100};
@@ -67,38 +193,6 @@ TEST(DrawListTest, ShadedPixelsAreTheQuadsAreasClippedToTheScreen) {
     EXPECT_LE(floorPixels, kScreen.x * kScreen.y / 2 + 1);
     EXPECT_GT(floorPixels, kScreen.x * kScreen.y / 2 * 0.95) << "the far plane cuts only a sliver off the horizon";
 }
-
-namespace {
-
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-void AddQuad(DrawList& list, uint32_t texture) {
-    const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    list.AddQuad(texture, corners, 0, 0, 1, 1, Color::White());
-}
-
-// The texture of every quad of the pass, in drawing order.
-std::vector<uint32_t> QuadTextures(const DrawList& list) {
-    std::vector<uint32_t> out;
-    for (const DrawList::Run& r : list.Runs()) out.insert(out.end(), r.count, r.texture);
-    return out;
-}
-
-// Textures by name, each its own id in the order first asked for; white 900, dot 901.
-struct NamedTextures : DrawTextures {
-    std::map<std::string, TextureRegion> regions;
-    TextureRegion white{900}, dot{901};
-    const TextureRegion& Get(const std::string& name) override {
-        auto [it, added] = regions.try_emplace(name);
-        if (added) it->second.texture = static_cast<uint32_t>(regions.size());
-        return it->second;
-    }
-    const TextureRegion& White() const override { return white; }
-    const TextureRegion& Dot() const override { return dot; }
-    uint32_t Id(const std::string& name) { return Get(name).texture; }
-};
-
-}  // namespace
 
 TEST(DrawListTest, ItemsDrawByLayerThenOrderThenFartherFirstThenAsSubmitted) {
     struct Item {
@@ -158,7 +252,7 @@ TEST(DrawListTest, QuadsSharingATextureInARowAreOneDrawCall) {
         EXPECT_EQ(list.DrawCallCount(), c.calls);
         EXPECT_EQ(list.QuadCount(), static_cast<int>(total));
         uint32_t drawn = 0;
-        list.ForEachDrawCall([&](uint32_t, uint32_t chunk, uint32_t first, uint32_t count) {
+        list.ForEachDrawCall([&](const DrawList::Run&, uint32_t chunk, uint32_t first, uint32_t count) {
             EXPECT_EQ(chunk % kChunk, 0u);
             EXPECT_LE(first + count, kChunk) << "a call stays inside its chunk";
             EXPECT_EQ(chunk + first, drawn) << "calls follow each other along the stream";

@@ -17,6 +17,7 @@
 #include "engine/draw/AtlasImages.h"
 #include "engine/draw/PackedAtlas.h"
 #include "engine/draw/ShelfPacker.h"
+#include "engine/draw/TextureRegion.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
 
@@ -59,7 +60,7 @@ PackedAtlas SmallAtlas() {
     a.pages = {{"small-0.rgba", 12}};
     a.sources = {DescribeSource("Sprites/a.png", std::vector<uint8_t>{1, 2, 3}),
                  DescribeSource("Sprites/b.png", std::vector<uint8_t>{4, 5})};
-    a.images = {{"#dot", 0, 0, 0, 10, 10}, {"Sprites/a", 0, 12, 0, 20, 8}};
+    a.images = {{"#dot", 0, 0, 0, 10, 10}, {"Sprites/a", 0, 12, 0, 20, 8, 5}};
     return a;
 }
 
@@ -121,6 +122,38 @@ TEST(AtlasImagesTest, PagePixelsArePaddedFromTheEdgePremultipliedAndBottomRowFir
     EXPECT_EQ(at(0, 3), red);
 }
 
+// The rows of a picture that hide what lies under it, counted from its bottom row (the last
+// one read from a file), and what is left of them in a part of the picture.
+TEST(AtlasImagesTest, OpaqueRowsCountFromTheBottomUpToTheFirstSeeThroughPixel) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> alpha;  // 3 x 3, top row first
+        int rows;
+    };
+    const Case cases[] = {
+        {"opaque throughout", {255, 255, 255, 255, 255, 255, 255, 255, 255}, 3},
+        {"grass on top", {0, 255, 0, 255, 255, 255, 255, 255, 255}, 2},
+        {"one pixel short of opaque in the bottom row", {255, 255, 255, 255, 255, 255, 255, 254, 255}, 0},
+        {"a hole in the middle row", {255, 255, 255, 255, 0, 255, 255, 255, 255}, 1},
+        {"see-through", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage img;
+        img.width = img.height = 3;
+        for (uint8_t a : c.alpha) img.rgba.insert(img.rgba.end(), {10, 20, 30, a});
+        EXPECT_EQ(OpaqueRows(img), c.rows);
+    }
+    TextureRegion region;
+    region.width = 10;
+    region.height = 100;
+    region.opaqueRows = 60;
+    EXPECT_EQ(region.Sub(0, 0, 0.5f, 1).opaqueRows, 60) << "a left half keeps every opaque row";
+    EXPECT_EQ(region.Sub(0, 0.5f, 1, 1).opaqueRows, 10) << "the top half keeps those above its middle";
+    EXPECT_EQ(region.Sub(0, 0.7f, 1, 1).opaqueRows, 0);
+    EXPECT_TRUE(region.Sub(0, 0.1f, 1, 0.5f).Opaque());
+}
+
 TEST(AtlasImagesTest, BatchesPackTallestFirstThenByName) {
     std::vector<NamedImage> images = BuiltInImages();
     PixelImage tall;
@@ -160,7 +193,9 @@ TEST(AtlasComposerTest, ComposesPagesTheDescriptionAgreesWith) {
     ASSERT_EQ(atlas.images.size(), 3u);
     const PackedAtlas::Image& img = atlas.images[2];
     EXPECT_EQ(img.name, "small");
+    EXPECT_EQ(img.opaqueRows, 2) << "an opaque picture is opaque in all its rows";
     EXPECT_EQ(atlas.images[0].width, 32);  // the built-in dot, not the picture of that name
+    EXPECT_EQ(atlas.images[0].opaqueRows, 0) << "the dot is soft";
     ASSERT_EQ(atlas.pages.size(), 1u);
     const std::span<const uint8_t> page = composer.Page(0);
     ASSERT_EQ(page.size(), static_cast<size_t>(atlas.pages[0].rows) * 64 * 4);
@@ -187,6 +222,7 @@ TEST(PackedAtlasTest, TheDescriptionReadsBackAsWritten) {
     EXPECT_EQ(back->images[1].name, "Sprites/a");
     EXPECT_EQ(back->images[1].x, 12);
     EXPECT_EQ(back->images[1].width, 20);
+    EXPECT_EQ(back->images[1].opaqueRows, 5);
     EXPECT_EQ(back->Outdated(a.sources), "");
 }
 
@@ -214,6 +250,7 @@ TEST(PackedAtlasTest, ABadDescriptionIsRefusedWithItsReason) {
         {"a missing field", with("\"padding\"", "\"paddings\""), "\"padding\" is missing"},
         {"a negative size", with("\"width\": 20", "\"width\": -20"), "out of range"},
         {"a fraction", with("\"rows\": 12", "\"rows\": 12.5"), "not a whole number"},
+        {"more opaque rows than the image has", with("\"opaqueRows\": 5", "\"opaqueRows\": 9"), "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
