@@ -25,7 +25,7 @@ constexpr float kSkyPivotY = 1 - 5.4f / 8;
 constexpr Entry kSprites[] = {
     {"hero", 180, 220, 100, 0.5f},   {"monster", 240, 260, 100, 0.5f}, {"shadow", 200, 50, 100, 0.5f},
     {"sword", 120, 40, 100, 0.5f},   {"arrow", 110, 20, 100, 0.5f},    {"spark", 64, 64, 100, 0.5f},
-    {"fog", 2000, 600, 50, 0.5f},     {"bg_tile", 1000, 400, 50, kSkyPivotY}, {"ground", 1000, 200, 50, 0.5f},
+    {"fog", 1000, 300, 25, 0.5f},     {"bg_tile", 1000, 400, 50, kSkyPivotY}, {"ground", 1000, 200, 50, 0.5f},
 };
 
 std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {

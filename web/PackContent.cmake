@@ -1,9 +1,10 @@
 # cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -P PackContent.cmake
 # Copies the content folder for the web page, with every WAV sound encoded as Ogg Vorbis (the
-# Ogg music is copied as it is) and every PNG written again by pngpack; the fog bank, a soft
-# picture shown large, at half its size. Files already up to date are left alone.
+# Ogg music is copied as it is) and every PNG written again by pngpack; pictures listed in
+# `halved` at half their size (none now: the fog bank is drawn at the size its softness needs).
+# Files already up to date are left alone.
 cmake_minimum_required(VERSION 3.25)
-set(halved Sprites/fog.png)
+set(halved "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
 # The atlas packed at build time is left out: raw pages weigh megabytes, and the page packs its

@@ -7,7 +7,7 @@ std::span<const TextureRecipe> Catalog() {
         {"hero", 180, 220, DrawHero},          {"monster", 240, 260, DrawMonster},
         {"shadow", 200, 50, DrawShadow},       {"sword", 120, 40, DrawSword},
         {"arrow", 110, 20, DrawArrow},         {"spark", 64, 64, DrawSpark},
-        {"fog", 2000, 600, DrawFog},           {"bg_tile", 1000, 400, DrawBackgroundTile},
+        {"fog", 1000, 300, DrawFog},           {"bg_tile", 1000, 400, DrawBackgroundTile},
         {"ground", 1000, 200, DrawGround},     {"button", 256, 128, DrawButton},
         // The web app's home-screen icons, in the two sizes phones ask for.
         {"icon-192", 192, 192, DrawIcon},      {"icon-512", 512, 512, DrawIcon},
