@@ -19,6 +19,12 @@ public:
     // Unique while the object lives; never reused for another live object.
     uint64_t InstanceId() const { return (static_cast<uint64_t>(gen_) << 32) | slot_; }
 
+    // The id this object has in the scene or template file it was read from (or last written
+    // to), so that a save keeps it; 0 for an object no file has held. A copy starts at 0. It is
+    // a note about the file, not part of the object's state, so a const save may set it.
+    int64_t FileId() const { return fileId_; }
+    void SetFileId(int64_t id) const { fileId_ = id; }
+
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return gen_; }
 
@@ -36,6 +42,7 @@ private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
     bool retired_ = false;
+    mutable int64_t fileId_ = 0;
 };
 
 }  // namespace eng

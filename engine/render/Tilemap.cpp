@@ -1,6 +1,7 @@
 #include "engine/render/Tilemap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -101,37 +102,95 @@ Bounds Tilemap::WorldBounds() const {
     return WorldBoxBounds(GetTransform(), CellToLocal(b.position), CellToLocal(far));
 }
 
+// One line a row of cells (the same y and z), its cells as runs of one tile from left to right:
+//   "y 1 z 0: 0..2 wall ground; 13 wall ground"
+// so painting a cell rewrites the line of its row only.
 std::vector<std::string> Tilemap::TileLines() const {
     std::vector<std::string> lines;
-    lines.reserve(tiles_.size());
-    ForEachTile([&](Vec3i c, const Tile& t) {
-        std::string line = std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z) + " " + t.name;
-        if (t.sprite) line += " " + t.sprite->Name();
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
+        const int z = std::get<0>(it->first), y = std::get<1>(it->first);
+        std::string line = "y " + std::to_string(y) + " z " + std::to_string(z) + ":";
+        const char* separator = " ";
+        while (it != tiles_.end() && std::get<0>(it->first) == z && std::get<1>(it->first) == y) {
+            const int first = std::get<2>(it->first);
+            const Tile& tile = it->second;
+            int last = first;
+            auto next = std::next(it);
+            while (next != tiles_.end() && next->first == CellKey{z, y, last + 1} && next->second.name == tile.name &&
+                   next->second.sprite == tile.sprite) {
+                ++last;
+                ++next;
+            }
+            line += separator + std::to_string(first);
+            if (last > first) line += ".." + std::to_string(last);
+            line += " " + tile.name;
+            if (tile.sprite) line += " " + tile.sprite->Name();
+            separator = "; ";
+            it = next;
+        }
         lines.push_back(std::move(line));
-    });
+    }
     return lines;
 }
 
+namespace {
+
+bool ParseInt(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "x" or "first..last" (inclusive, first <= last).
+bool ParseCells(std::string_view text, int& first, int& last) {
+    const size_t dots = text.find("..");
+    if (dots == std::string_view::npos) return ParseInt(text, first) && ParseInt(text, last = first);
+    return ParseInt(text.substr(0, dots), first) && ParseInt(text.substr(dots + 2), last) && first <= last;
+}
+
+}  // namespace
+
 bool Tilemap::SetTileLines(std::vector<std::string> lines) {
-    struct Parsed {
+    // A file cannot make the map grow without bound: a run of a billion cells is refused.
+    constexpr size_t kMostCells = 1 << 20;
+    struct Run {
         Vec3i cell;
+        int last = 0;
         std::string name;
         std::shared_ptr<const Sprite> sprite;
     };
-    std::vector<Parsed> parsed;
+    std::vector<Run> runs;
+    size_t cells = 0;
     for (const std::string& line : lines) {
         std::istringstream in(line);
-        Parsed p;
-        std::string sprite, extra;
-        if (!(in >> p.cell.x >> p.cell.y >> p.cell.z >> p.name)) return false;
-        if (in >> sprite) {
-            p.sprite = ContentLibrary<Sprite>::Find(sprite);
-            if (!p.sprite || (in >> extra)) return false;
+        std::string yWord, zWord, rest;
+        int y = 0, z = 0;
+        char colon = 0;
+        if (!(in >> yWord >> y >> zWord >> z >> colon) || yWord != "y" || zWord != "z" || colon != ':') return false;
+        std::getline(in, rest);
+        for (size_t from = 0; from <= rest.size();) {
+            const size_t end = std::min(rest.find(';', from), rest.size());
+            std::istringstream runText(rest.substr(from, end - from));
+            from = end + 1;
+            Run run;
+            std::string cellText, sprite, extra;
+            if (!(runText >> cellText >> run.name) || !ParseCells(cellText, run.cell.x, run.last)) return false;
+            if (runText >> sprite) {
+                run.sprite = ContentLibrary<Sprite>::Find(sprite);
+                if (!run.sprite || (runText >> extra)) return false;
+            }
+            cells += static_cast<size_t>(static_cast<int64_t>(run.last) - run.cell.x) + 1;
+            if (cells > kMostCells) return false;
+            run.cell.y = y;
+            run.cell.z = z;
+            runs.push_back(std::move(run));
         }
-        parsed.push_back(std::move(p));
     }
     ClearAllTiles();
-    for (Parsed& p : parsed) SetTile(p.cell, std::move(p.name), std::move(p.sprite));
+    for (const Run& r : runs)
+        for (int x = r.cell.x;; ++x) {
+            SetTile({x, r.cell.y, r.cell.z}, r.name, r.sprite);
+            if (x == r.last) break;
+        }
     return true;
 }
 

@@ -37,8 +37,9 @@ public:
     void SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite = nullptr);
     void ClearTile(Vec3i cell);
     void ClearAllTiles();
-    // Every tile as one line "x y z tileName [spriteName]", in drawing order: how the scene
-    // files keep the painted cells.
+    // Every tile, a line for each row of cells (the same y and z) in drawing order, its cells as
+    // runs of one tile: "y 1 z 0: 0..2 wall ground; 13 wall" (cells 0 to 2 and 13 of row y 1,
+    // z 0; "ground" is the sprite, which may be left out). How the scene files keep the cells.
     std::vector<std::string> TileLines() const;
     // Replaces every tile with the lines' tiles. False (and nothing changed) when a line is
     // malformed or names a sprite that does not exist.

@@ -34,6 +34,23 @@ void WriteNumber(std::string& out, double d) {
     out.append(buf, end);
 }
 
+void Write(std::string& out, const nlohmann::ordered_json& v, int indent);
+
+// A list of plain values stays on its line while the line is short; a longer one (a tile map's
+// rows, a list of templates) takes a line per element, so changing one element changes one line.
+constexpr size_t kLineWidth = 100;
+
+bool FitsOnALine(const nlohmann::ordered_json& v, int indent) {
+    size_t width = static_cast<size_t>(indent) * 2 + 2;
+    for (const auto& e : v) {
+        std::string text;
+        Write(text, e, 0);
+        width += text.size() + 2;
+        if (width > kLineWidth) return false;
+    }
+    return true;
+}
+
 void Write(std::string& out, const nlohmann::ordered_json& v, int indent) {
     const std::string pad(static_cast<size_t>(indent) * 2, ' ');
     if (v.is_number_float()) {
@@ -45,7 +62,7 @@ void Write(std::string& out, const nlohmann::ordered_json& v, int indent) {
         for (const auto& e : v) plain = plain && IsPlain(e);
         if (v.empty()) {
             out += "[]";
-        } else if (plain) {
+        } else if (plain && FitsOnALine(v, indent)) {
             out += '[';
             for (size_t i = 0; i < v.size(); ++i) {
                 if (i) out += ", ";

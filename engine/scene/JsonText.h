@@ -1,6 +1,6 @@
 #pragma once
 // JSON text that reads well in a diff: two-space indents, one key per line, arrays of plain
-// values on one line, floats in their shortest form (0.85, not 0.8500000238418579). The same
+// values on one line (a line per element when that line would be long), floats in their shortest form (0.85, not 0.8500000238418579). The same
 // value always gives the same bytes.
 #include <string>
 

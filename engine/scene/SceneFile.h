@@ -5,6 +5,8 @@
 //   { "format": 1, "kind": "scene", "objects": [
 //     { "id": 1, "name": "Main Camera", "position": [0, 0, -10], "components": [
 //       { "type": "Camera", "id": 2, "fields": { "orthographicSize": 5.4 } } ] } ] }
+// Ids stay what the file had them (new objects and components take the next ids above the
+// highest), so saving after one edit changes the lines of that edit only.
 // References are ids of the same file (an object's id stands for its transform), null when
 // empty; template references and content are names. Saving the same scene gives the same bytes,
 // and a load followed by a save gives back the bytes loaded (for text this module wrote).

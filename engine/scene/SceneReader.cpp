@@ -316,6 +316,7 @@ private:
                 o.made = isTemplate_ ? &scene_.CreateObject(name, &root_->GetTransform()) : &scene_.CreateObject(name);
             }
             made_.push_back(o.made);
+            o.made->SetFileId(o.id);
             byId_[o.id] = o.made;
         }
         // Children join their parents in sibling order (file order breaks ties).
@@ -330,6 +331,7 @@ private:
         for (ObjectEntry& o : objects_)
             for (ComponentEntry& c : o.components) {
                 c.made = &o.made->AddComponent(c.type->create());
+                c.made->SetFileId(c.id);
                 byId_[c.id] = c.made;
                 if (const auto e = c.json->find("enabled"); e != c.json->end() && !e->get<bool>()) c.made->SetEnabled(false);
             }

@@ -1,6 +1,8 @@
 // Saving scenes and templates (the format is described in SceneFile.h).
+#include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/SafeText.h"
@@ -29,13 +31,7 @@ public:
     void Add(const SceneObject& o) { objects_.push_back(&o); }
 
     std::optional<std::string> Write(std::string* why) {
-        // Ids in file order: each object, then its components; a transform shares its object's id.
-        int64_t next = 1;
-        for (const SceneObject* o : objects_) {
-            ids_[o] = ids_[&o->GetTransform()] = next++;
-            for (size_t i = 1; i < o->ComponentCount(); ++i)
-                if (const Component* c = o->ComponentAt(i); c && !c->Destroyed()) ids_[c] = next++;
-        }
+        AssignIds();
         Json root;
         root["format"] = kSceneFormatVersion;
         root["kind"] = isTemplate_ ? "template" : "scene";
@@ -51,6 +47,34 @@ public:
     }
 
 private:
+    // Each object and component keeps the id it had in its file, so a save changes only the
+    // lines of what changed; what has none yet (or shares one) takes the next above the
+    // highest, in file order, and keeps it from now on. A transform shares its object's id.
+    void AssignIds() {
+        std::vector<const Object*> order;
+        for (const SceneObject* o : objects_) {
+            order.push_back(o);
+            for (size_t i = 1; i < o->ComponentCount(); ++i)
+                if (const Component* c = o->ComponentAt(i); c && !c->Destroyed()) order.push_back(c);
+        }
+        std::unordered_set<int64_t> taken;
+        int64_t highest = 0;
+        std::vector<const Object*> fresh;
+        for (const Object* x : order) {
+            if (x->FileId() > 0 && taken.insert(x->FileId()).second) {
+                ids_[x] = x->FileId();
+                highest = std::max(highest, x->FileId());
+            } else {
+                fresh.push_back(x);
+            }
+        }
+        for (const Object* x : fresh) {
+            ids_[x] = ++highest;
+            x->SetFileId(highest);
+        }
+        for (const SceneObject* o : objects_) ids_[&o->GetTransform()] = ids_[o];
+    }
+
     Json ObjectEntry(const SceneObject& o) {
         Json e;
         e["id"] = ids_[&o];

@@ -308,7 +308,7 @@ TEST_F(SceneFileTest, PaintedTilesAreKeptInTheFile) {
     EXPECT_EQ(copy->GetTile({-3, 2, 0})->sprite, nullptr);
     EXPECT_EQ(SaveSceneText(other.GetScene()), text);
     // A malformed line or an unknown sprite is refused and changes nothing.
-    for (const char* bad : {"1 2 wall", "0 0 0 wall ghost", "0 0 0 wall spark extra"}) {
+    for (const char* bad : {"y 1 z 0: wall", "y 0 z 0: 0 wall ghost", "y 0 z 0: 0 wall spark extra"}) {
         EXPECT_FALSE(copy->SetTileLines({bad})) << bad;
         EXPECT_EQ(copy->TileCount(), 2u);
     }
