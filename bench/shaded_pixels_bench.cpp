@@ -39,6 +39,8 @@ public:
             r.texture = static_cast<uint32_t>(i.page + 1);
             r.width = i.width;
             r.height = i.height;
+            r.opaqueRows = i.opaqueRows;
+            r.ink = i.ink;
             regions_.push_back({i.name, r});
         }
         white_ = Find("#white");

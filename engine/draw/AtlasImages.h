@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/draw/PixelImage.h"
+#include "engine/draw/TextureRegion.h"
 
 namespace eng {
 
@@ -34,5 +35,11 @@ std::vector<uint8_t> PagePixels(const PixelImage& image, int pad);
 // 255): the part of the picture that hides whatever lies under it. The image's height when it
 // is opaque throughout.
 int OpaqueRows(const PixelImage& image);
+
+// Where a large picture has ink: its columns cut into bands side by side, each band's box
+// spanning the rows that hold any alpha in it or in the column beside it, and one row more
+// above and below (linear filtering spreads ink that far), empty bands left out. Empty when boxes would spare less than a tenth of the picture's area, or the
+// picture is too small for them to be worth their extra quads.
+std::vector<InkBox> InkBoxes(const PixelImage& image);
 
 }  // namespace eng

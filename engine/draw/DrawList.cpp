@@ -62,6 +62,7 @@ void DrawList::AddPicture(const TextureRegion& t, const Vec3 (&c)[4], const Rect
     if (color.a >= 1 && t.height > 0 && part.height > 0)
         opaque = std::clamp((static_cast<float>(t.opaqueRows) / t.height - part.y) / part.height, 0.0f, 1.0f);
     if (opaque >= 1) return AddQuad(t.texture, c, a.x, a.y, b.x, b.y, color, Blend::Opaque);
+    if (opaque <= 0 && !t.ink.empty() && part == Rect(0, 0, 1, 1)) return AddInk(t, c, color);
     if (opaque <= 0) return AddQuad(t.texture, c, a.x, a.y, b.x, b.y, color);
     // Split across the picture's rows: the edge between the halves lies at the same texture
     // coordinate on both, so the pixels along it sample what the whole quad would have.
@@ -70,6 +71,19 @@ void DrawList::AddPicture(const TextureRegion& t, const Vec3 (&c)[4], const Rect
     const Vec3 lower[4] = {c[0], c[1], right, left}, upper[4] = {left, right, c[2], c[3]};
     AddQuad(t.texture, lower, a.x, a.y, b.x, v, color, Blend::Opaque);
     AddQuad(t.texture, upper, a.x, v, b.x, b.y, color);
+}
+
+void DrawList::AddInk(const TextureRegion& t, const Vec3 (&c)[4], Color color) {
+    // A point of the quad at (s, t) across it; the quad is a parallelogram, as sprites are.
+    const Vec3 across = c[1] - c[0], up = c[3] - c[0];
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    for (const InkBox& box : t.ink) {
+        const float s0 = box.x0 / w, s1 = box.x1 / w, t0 = box.y0 / h, t1 = box.y1 / h;
+        const Vec3 corners[4] = {c[0] + across * s0 + up * t0, c[0] + across * s1 + up * t0, c[0] + across * s1 + up * t1,
+                                 c[0] + across * s0 + up * t1};
+        const Vec2 a = t.Uv({s0, t0}), b = t.Uv({s1, t1});
+        AddQuad(t.texture, corners, a.x, a.y, b.x, b.y, color);
+    }
 }
 
 void DrawList::AddRect(const TextureRegion& t, const Rect& rect, Color color) {

@@ -54,7 +54,8 @@ public:
                  Blend blend = Blend::Over);
     // A quad showing `part` of a picture (0..1 across it, from its bottom-left). With an opaque
     // colour, the picture's opaque rows draw without blending: a picture opaque only up to some
-    // row becomes two quads, split there, showing the same pixels.
+    // row becomes two quads, split there, showing the same pixels. A whole picture that knows
+    // where its ink is draws only there, a quad for each box of it.
     void AddPicture(const TextureRegion& region, const Vec3 (&corners)[4], const Rect& part, Color color);
     // An upright rectangle in the x-y plane (screen passes), the whole of the region.
     void AddRect(const TextureRegion& region, const Rect& rect, Color color);
@@ -104,6 +105,8 @@ private:
         uint32_t seq, first, count;
     };
 
+    // The boxes of a picture's ink, as quads over the parts of the quad `corners` they show.
+    void AddInk(const TextureRegion& region, const Vec3 (&corners)[4], Color color);
     // The corners of quad `quad` of the stream.
     void Corners(size_t quad, Vec3 (&out)[4]) const;
 

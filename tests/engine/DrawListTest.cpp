@@ -102,6 +102,41 @@ TEST(DrawListTest, OpaqueRowsOfAPictureDrawInRunsWithoutBlending) {
     }
 }
 
+// A picture that knows where its ink is draws a quad for each box of it, over the part of the
+// sprite's quad the box shows, with the texture coordinates of that box.
+TEST(DrawListTest, APictureWithInkBoxesDrawsOnlyThem) {
+    const InkBox boxes[] = {{0, 50, 10, 40}, {50, 100, 0, 20}};
+    TextureRegion picture{3, 0.5f, 0, 1, 0.5f};  // the page's bottom-right quarter
+    picture.width = 100;
+    picture.height = 40;
+    picture.ink = boxes;
+    const Vec3 corners[4] = {{-10, -2, 0}, {10, -2, 0}, {10, 2, 0}, {-10, 2, 0}};  // 20 x 4 units
+    DrawList list;
+    list.Begin(kIdentity, false);
+    list.AddPicture(picture, corners, {0, 0, 1, 1}, Color::White());
+    list.AddPicture(picture, corners, {0, 0, 0.5f, 1}, Color::White());  // a part: drawn whole
+    list.End();
+    const auto& v = list.Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    struct Want {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    const Want want[] = {{-10, -1, 0, 2, 0.5f, 0.125f, 0.75f, 0.5f}, {0, -2, 10, 0, 0.75f, 0, 1, 0.25f},
+                         {-10, -2, 10, 2, 0.5f, 0, 0.75f, 0.5f}};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE("quad " + std::to_string(q));
+        const DrawVertex* c = &v[q * 4];
+        EXPECT_FLOAT_EQ(c[0].x, want[q].x0);
+        EXPECT_FLOAT_EQ(c[0].y, want[q].y0);
+        EXPECT_FLOAT_EQ(c[2].x, want[q].x1);
+        EXPECT_FLOAT_EQ(c[2].y, want[q].y1);
+        EXPECT_FLOAT_EQ(c[0].u, want[q].u0);
+        EXPECT_FLOAT_EQ(c[0].v, want[q].v0);
+        EXPECT_FLOAT_EQ(c[2].u, want[q].u1);
+        EXPECT_FLOAT_EQ(c[2].v, want[q].v1);
+    }
+}
+
 // The clear under a pass is needed unless its opaque, upright quads leave no pixel uncovered
 // (a pixel is covered when its centre is).
 TEST(DrawListTest, OpaqueQuadsCoverTheScreenOnlyWithoutAGap) {
