@@ -1,7 +1,6 @@
 // Pixels a frame of the duel shades, as the renderer's draw lists lay them out (no GPU): the
 // clipped area of every quad of the three passes, over the 1280 x 720 screen, for frames of play
-// before the boss phase, while its fog comes in, and once it is in place; and how many of them
-// lie under the fog, whose quads read its picture as well (the fog itself shades none). Headless, seed 1, the
+// before the boss phase, while its fog comes in, and once it is in place. Headless, seed 1, the
 // automatic player, the scene's own healths, so the match reaches the boss phase (at about 24 s)
 // and goes on in it.
 //
@@ -62,11 +61,10 @@ private:
 };
 
 struct Tally {
-    double sum = 0, peak = 0, veiled = 0;
+    double sum = 0, peak = 0;
     long frames = 0;
-    void Add(double factor, double veiledFactor) {
+    void Add(double factor) {
         sum += factor;
-        veiled += veiledFactor;
         peak = std::max(peak, factor);
         ++frames;
     }
@@ -75,8 +73,7 @@ struct Tally {
             std::printf("%-34s no frames\n", what);
             return;
         }
-        std::printf("%-34s %6ld frames  mean %.3f  peak %.3f screens; under the veil %.3f\n", what, frames, sum / frames,
-                    peak, veiled / frames);
+        std::printf("%-34s %6ld frames  mean %.3f  peak %.3f screens\n", what, frames, sum / frames, peak);
     }
 };
 
@@ -119,13 +116,12 @@ int main(int argc, char** argv) {
     Tally menu, before, comingIn, inPlace;
     engine.AddHook(eng::FramePhase::GuiEnd, [&] {
         frame.DrawGui();
-        const double screen = kScreen.x * kScreen.y;
-        const double factor = frame.ShadedPixels(kScreen) / screen, veiled = frame.World().VeiledPixels(kScreen) / screen;
-        if (refs.player->state != GameState::Playing && !refs.player->isPlus) return menu.Add(factor, veiled);
-        if (!refs.player->isPlus) return before.Add(factor, veiled);
+        const double factor = frame.ShadedPixels(kScreen) / (kScreen.x * kScreen.y);
+        if (refs.player->state != GameState::Playing && !refs.player->isPlus) return menu.Add(factor);
+        if (!refs.player->isPlus) return before.Add(factor);
         const auto fog = refs.player->frog.Get();
         const bool settled = fog && std::abs(fog->Position().x - 10) < 1e-3f;
-        (settled ? inPlace : comingIn).Add(factor, veiled);
+        (settled ? inPlace : comingIn).Add(factor);
     });
 
     if (!runner.RunUntil([&] { return refs.player->state == GameState::Playing; }, 10)) {
@@ -140,7 +136,6 @@ int main(int argc, char** argv) {
     inPlace.Print("boss phase, the fog in place");
     Tally boss = comingIn;
     boss.sum += inPlace.sum;
-    boss.veiled += inPlace.veiled;
     boss.frames += inPlace.frames;
     boss.peak = std::max(boss.peak, inPlace.peak);
     boss.Print("boss phase, all of it");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cassert>
 #include <cstring>
 
@@ -26,7 +25,6 @@ void DrawList::Begin(const float (&viewProjection)[16], bool sorted) {
     std::memcpy(viewProjection_, viewProjection, sizeof viewProjection_);
     sorted_ = sorted;
     inPass_ = true;
-    hasVeil_ = false;
     quads_.clear();
     items_.clear();
     stream_.clear();
@@ -37,8 +35,8 @@ void DrawList::BeginItem(int layer, int order, float depth) {
     assert(inPass_ && "DrawList::BeginItem outside a pass");
     const uint32_t first = static_cast<uint32_t>(quads_.size());
     // An item that got no quad is reused rather than left empty in the sort.
-    if (!items_.empty() && items_.back().count == 0 && !items_.back().veil) items_.pop_back();
-    items_.push_back({layer, order, depth, static_cast<uint32_t>(items_.size()), first, 0, false});
+    if (!items_.empty() && items_.back().count == 0) items_.pop_back();
+    items_.push_back({layer, order, depth, static_cast<uint32_t>(items_.size()), first, 0});
 }
 
 void DrawList::AddQuad(uint32_t texture, const Vec3 (&c)[4], float u0, float v0, float u1, float v1, Color color,
@@ -53,7 +51,7 @@ void DrawList::AddQuad(uint32_t texture, const Vec3 (&c)[4], float u0, float v0,
     q.texture = texture;
     q.opaque = blend == Blend::Opaque;
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    for (int i = 0; i < 4; ++i) q.v[i] = {c[i].x, c[i].y, c[i].z, uv[i][0], uv[i][1], 0, 0, r, g, b, alpha};
+    for (int i = 0; i < 4; ++i) q.v[i] = {c[i].x, c[i].y, c[i].z, uv[i][0], uv[i][1], r, g, b, alpha};
     ++items_.back().count;
 }
 
@@ -88,45 +86,6 @@ void DrawList::AddInk(const TextureRegion& t, const Vec3 (&c)[4], Color color) {
     }
 }
 
-void DrawList::AddVeil(const TextureRegion& t, const Vec3 (&c)[4], Color color) {
-    assert(inPass_ && "DrawList::AddVeil outside a pass");
-    // Screen positions of three corners: a point's place across the veil is found from them.
-    float p[3][2];
-    const Vec3* at[3] = {&c[0], &c[1], &c[3]};
-    const float* m = viewProjection_;
-    for (int i = 0; i < 3; ++i) {
-        const Vec3& q = *at[i];
-        const float w = m[3] * q.x + m[7] * q.y + m[11] * q.z + m[15];
-        if (w <= 0) return AddPicture(t, c, {0, 0, 1, 1}, color);
-        p[i][0] = (m[0] * q.x + m[4] * q.y + m[8] * q.z + m[12]) / w;
-        p[i][1] = (m[1] * q.x + m[5] * q.y + m[9] * q.z + m[13]) / w;
-    }
-    const float ax = p[1][0] - p[0][0], ay = p[1][1] - p[0][1], bx = p[2][0] - p[0][0], by = p[2][1] - p[0][1];
-    const float det = ax * by - ay * bx;
-    if (hasVeil_ || std::abs(det) < 1e-12f) return AddPicture(t, c, {0, 0, 1, 1}, color);
-    hasVeil_ = true;
-    const float a = std::clamp(color.a, 0.0f, 1.0f);
-    veil_ = {t.texture, t.u0, t.v0, t.u1, t.v1, {color.r * a, color.g * a, color.b * a, a}};
-    veilOrigin_[0] = p[0][0];
-    veilOrigin_[1] = p[0][1];
-    veilInverse_[0] = by / det;
-    veilInverse_[1] = -bx / det;
-    veilInverse_[2] = -ay / det;
-    veilInverse_[3] = ax / det;
-    if (items_.empty()) BeginItem(0, 0, 0);
-    items_.back().veil = true;
-}
-
-void DrawList::VeilAt(DrawVertex& v) const {
-    const float* m = viewProjection_;
-    const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
-    const float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) / w - veilOrigin_[0];
-    const float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) / w - veilOrigin_[1];
-    const float s = veilInverse_[0] * x + veilInverse_[1] * y, t = veilInverse_[2] * x + veilInverse_[3] * y;
-    v.veilU = veil_.u0 + (veil_.u1 - veil_.u0) * s;
-    v.veilV = veil_.v0 + (veil_.v1 - veil_.v0) * t;
-}
-
 void DrawList::AddRect(const TextureRegion& t, const Rect& rect, Color color) {
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     const Vec3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
@@ -136,10 +95,7 @@ void DrawList::AddRect(const TextureRegion& t, const Rect& rect, Color color) {
 void DrawList::End() {
     assert(inPass_ && "DrawList::End without Begin");
     inPass_ = false;
-    if (quads_.empty()) {
-        hasVeil_ = false;  // nothing under it
-        return;
-    }
+    if (quads_.empty()) return;
     if (sorted_)
         // The sequence number breaks every tie, so an unstable sort (which allocates nothing)
         // keeps the submission order of equals.
@@ -149,27 +105,20 @@ void DrawList::End() {
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.seq < b.seq;
         });
-    uint32_t veiled = hasVeil_ ? 1 : 0;  // until the veil's own place in the order
-    for (const Item& it : items_) {
-        if (it.veil) veiled = 0;
+    for (const Item& it : items_)
         for (uint32_t i = it.first; i < it.first + it.count; ++i) {
             const Quad& q = quads_[i];
             const uint32_t at = static_cast<uint32_t>(stream_.size() / 4);
             const uint32_t opaque = q.opaque ? 1 : 0;
-            const Run& last = runs_.empty() ? Run{} : runs_.back();
-            if (runs_.empty() || last.texture != q.texture || last.opaque != opaque || last.veiled != veiled)
-                runs_.push_back({q.texture, at, 0, opaque, veiled});
+            if (runs_.empty() || runs_.back().texture != q.texture || runs_.back().opaque != opaque)
+                runs_.push_back({q.texture, at, 0, opaque});
             ++runs_.back().count;
             stream_.insert(stream_.end(), q.v, q.v + 4);
-            if (veiled)
-                for (size_t k = stream_.size() - 4; k < stream_.size(); ++k) VeilAt(stream_[k]);
         }
-    }
 }
 
 void DrawList::Clear() {
     assert(!inPass_ && "DrawList::Clear inside a pass");
-    hasVeil_ = false;
     quads_.clear();
     items_.clear();
     stream_.clear();
@@ -196,17 +145,6 @@ double DrawList::ShadedPixels(Vec2 screen) const {
         Corners(q, corners);
         pixels += ShadedQuadPixels(viewProjection_, corners, screen);
     }
-    return pixels;
-}
-
-double DrawList::VeiledPixels(Vec2 screen) const {
-    double pixels = 0;
-    for (const Run& r : runs_)
-        for (uint32_t q = r.first; r.veiled && q < r.first + r.count; ++q) {
-            Vec3 corners[4];
-            Corners(q, corners);
-            pixels += ShadedQuadPixels(viewProjection_, corners, screen);
-        }
     return pixels;
 }
 

@@ -5,9 +5,7 @@
 // between equals. End() lays the quads out as one vertex stream and cuts it into runs of quads
 // that share a texture and a way of blending: one draw call each (a run longer than
 // kQuadsPerDraw takes several). Quads whose texture and colour are opaque replace the pixels
-// under them without blending, which costs a software renderer less than blending them. A veil
-// (a fog bank over the world) is not drawn as a layer of its own: each quad drawn before it
-// mixes it into its own pixels, so it shades no pixel of its own.
+// under them without blending, which costs a software renderer less than blending them.
 // Buffers are kept from frame to frame, so steady drawing allocates nothing.
 #include <cstdint>
 #include <vector>
@@ -28,7 +26,6 @@ enum class Blend : uint8_t {
 struct DrawVertex {
     float x, y, z;  // world units, or pixels in a screen pass
     float u, v;
-    float veilU, veilV;  // where the pass's veil lies over this corner (texture coordinates)
     uint8_t r, g, b, a;  // premultiplied by alpha; alpha 0 adds light instead of covering
 };
 
@@ -44,14 +41,6 @@ public:
     struct Run {
         uint32_t texture, first, count;  // first quad of the stream, number of quads
         uint32_t opaque;                 // 1: drawn without blending (a whole word: no padding)
-        uint32_t veiled;                 // 1: the veil is mixed into its pixels
-    };
-
-    // The pass's veil: a picture over the quads drawn before it, mixed into their pixels.
-    struct Veil {
-        uint32_t texture = 0;
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // its picture; coordinates outside read its edge
-        Color color;                           // premultiplied by its alpha
     };
 
     // Starts a pass seen through `viewProjection` (column-major 4x4). `sorted`: order the
@@ -68,9 +57,6 @@ public:
     // row becomes two quads, split there, showing the same pixels. A whole picture that knows
     // where its ink is draws only there, a quad for each box of it.
     void AddPicture(const TextureRegion& region, const Vec3 (&corners)[4], const Rect& part, Color color);
-    // A picture that veils the quads sorted before it (one a pass; another is drawn as a
-    // picture). Its edges must hold no ink: beyond them the veil reads its edge.
-    void AddVeil(const TextureRegion& region, const Vec3 (&corners)[4], Color color);
     // An upright rectangle in the x-y plane (screen passes), the whole of the region.
     void AddRect(const TextureRegion& region, const Rect& rect, Color color);
     // Sorts the items and lays out the stream and its runs.
@@ -79,8 +65,6 @@ public:
     void Clear();
 
     bool Empty() const { return stream_.empty(); }
-    // The veil of this pass, or null.
-    const Veil* GetVeil() const { return hasVeil_ ? &veil_ : nullptr; }
     const float (&ViewProjection() const)[16] { return viewProjection_; }
     // Four vertices a quad, in drawing order.
     const std::vector<DrawVertex>& Vertices() const { return stream_; }
@@ -91,8 +75,6 @@ public:
     // Pixels the pass shades on a `screen` of pixels: every quad's area clipped to the view,
     // overlaps counted as often as they are drawn.
     double ShadedPixels(Vec2 screen) const;
-    // Of those, the pixels of quads under the veil, which read two textures.
-    double VeiledPixels(Vec2 screen) const;
     // Whether the pass's opaque quads that stand upright on the screen leave no pixel of it
     // uncovered (then nothing needs clearing under the pass).
     bool OpaqueCovers(Vec2 screen) const;
@@ -121,20 +103,14 @@ private:
         int layer, order;
         float depth;
         uint32_t seq, first, count;
-        bool veil;  // the place of the veil: no quads of its own
     };
 
     // The boxes of a picture's ink, as quads over the parts of the quad `corners` they show.
     void AddInk(const TextureRegion& region, const Vec3 (&corners)[4], Color color);
-    // Where on the veil's picture a corner lies, seen through the pass's camera.
-    void VeilAt(DrawVertex& v) const;
     // The corners of quad `quad` of the stream.
     void Corners(size_t quad, Vec3 (&out)[4]) const;
 
     float viewProjection_[16] = {};
-    bool hasVeil_ = false;
-    Veil veil_;
-    float veilOrigin_[2] = {}, veilInverse_[4] = {};  // screen point to 0..1 across the veil
     bool sorted_ = false;
     bool inPass_ = false;
     std::vector<Quad> quads_;

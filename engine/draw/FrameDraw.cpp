@@ -157,10 +157,7 @@ void FrameDraw::AddSprite(const SpriteRenderer& r, DrawTextures& textures) {
     if (OutsideView(corners)) return;
     const TextureRegion& tex = textures.Get(r.sprite->Texture());
     world_.BeginItem(r.SortingLayerIndex(), r.sortingOrder, Depth(r.GetTransform().Position()));
-    if (r.veil && r.sprite->UvRect() == Rect(0, 0, 1, 1))
-        world_.AddVeil(tex, corners, Tint(r.color, r));
-    else
-        world_.AddPicture(tex, corners, r.sprite->UvRect(), Tint(r.color, r));
+    world_.AddPicture(tex, corners, r.sprite->UvRect(), Tint(r.color, r));
 }
 
 void FrameDraw::AddTilemap(const TilemapRenderer& r, DrawTextures& textures) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kQuadsPerChunk = DrawList::kQuadsPerDraw;
 
-constexpr unsigned kPosition = 0, kTexCoord = 1, kColor = 2, kVeilCoord = 3;
+constexpr unsigned kPosition = 0, kTexCoord = 1, kColor = 2;
 
 const char* kVertexShader = R"(
 attribute vec3 aPosition;
@@ -44,64 +44,7 @@ void main() {
 }
 )";
 
-// Under a veil: the veil's premultiplied colour f covers the quad's own colour c by f's alpha,
-// within the quad's coverage: drawn over what lies below as c is, this gives what drawing the
-// veil over the finished picture would (f + (1 - f.a) (c + (1 - c.a) dst)).
-const char* kVeiledVertexShader = R"(
-attribute vec3 aPosition;
-attribute vec2 aTexCoord;
-attribute vec4 aColor;
-attribute vec2 aVeilCoord;
-uniform mat4 uViewProjection;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-varying vec2 vVeilCoord;
-void main() {
-    vTexCoord = aTexCoord;
-    vColor = aColor;
-    vVeilCoord = aVeilCoord;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kVeiledFragmentShader = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-uniform sampler2D uVeil;
-uniform vec4 uVeilColor;
-uniform vec4 uVeilRect;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-varying vec2 vVeilCoord;
-void main() {
-    vec4 c = texture2D(uTexture, vTexCoord) * vColor;
-    vec4 f = texture2D(uVeil, clamp(vVeilCoord, uVeilRect.xy, uVeilRect.zw)) * uVeilColor;
-    gl_FragColor = vec4(c.rgb * (1.0 - f.a) + f.rgb * c.a, c.a);
-}
-)";
-
 }  // namespace
-
-bool SpriteBatch::CreateVeiled() {
-    veiledTried_ = true;
-    GlShaderDef def;
-    def.name = "veiled sprite";
-    def.vertexSource = kVeiledVertexShader;
-    def.fragmentSource = kVeiledFragmentShader;
-    static constexpr GlAttribute kAttributes[] = {
-        {kPosition, "aPosition"}, {kTexCoord, "aTexCoord"}, {kColor, "aColor"}, {kVeilCoord, "aVeilCoord"}};
-    def.attributes = kAttributes;
-    if (!veiled_.Create(def)) {
-        Log::Warning("renderer: no veiled sprite shader; veils are not drawn");
-        return false;
-    }
-    uVeiledViewProjection_ = veiled_.Uniform("uViewProjection");
-    uVeiledTexture_ = veiled_.Uniform("uTexture");
-    uVeil_ = veiled_.Uniform("uVeil");
-    uVeilColor_ = veiled_.Uniform("uVeilColor");
-    uVeilRect_ = veiled_.Uniform("uVeilRect");
-    return true;
-}
 
 bool SpriteBatch::Create() {
     Destroy();
@@ -136,8 +79,6 @@ void SpriteBatch::Destroy() {
     vertexBuffer_ = indexBuffer_ = 0;
     vertexBufferBytes_ = 0;
     shader_.Destroy();
-    veiled_.Destroy();
-    veiledTried_ = false;
 }
 
 void SpriteBatch::Draw(const DrawList& pass) {
@@ -151,22 +92,6 @@ void SpriteBatch::Draw(const DrawList& pass) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 
-    // The veil's shader is made the first time a veil is drawn (the boss phase's fog), so
-    // start-up compiles one shader only.
-    const DrawList::Veil* veil = pass.GetVeil();
-    const bool veiling = veil && (veiled_.Valid() || (!veiledTried_ && CreateVeiled()));
-    if (veiling) {
-        veiled_.Use();
-        glUniformMatrix4fv(uVeiledViewProjection_, 1, GL_FALSE, pass.ViewProjection());
-        glUniform1i(uVeiledTexture_, 0);
-        glUniform1i(uVeil_, 1);
-        glUniform4f(uVeilColor_, veil->color.r, veil->color.g, veil->color.b, veil->color.a);
-        glUniform4f(uVeilRect_, std::min(veil->u0, veil->u1), std::min(veil->v0, veil->v1), std::max(veil->u0, veil->u1),
-                    std::max(veil->v0, veil->v1));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, veil->texture);
-        glEnableVertexAttribArray(kVeilCoord);
-    }
     shader_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, pass.ViewProjection());
     glUniform1i(uTexture_, 0);
@@ -174,16 +99,11 @@ void SpriteBatch::Draw(const DrawList& pass) {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    bool usingVeiled = false;
     boundBase_ = UINT32_MAX;
     uint32_t bound = UINT32_MAX;
     int blending = -1;  // unknown until the first call sets it
     pass.ForEachDrawCall([&](const DrawList::Run& run, uint32_t chunk, uint32_t first, uint32_t count) {
         if (run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
-        if (const bool v = veiling && run.veiled; v != usingVeiled) {
-            (v ? veiled_ : shader_).Use();
-            usingVeiled = v;
-        }
         // An opaque run replaces the pixels it covers: blending it would change nothing.
         if (const int blend = run.opaque ? 0 : 1; blend != blending) {
             if (blend) glEnable(GL_BLEND);
@@ -196,7 +116,6 @@ void SpriteBatch::Draw(const DrawList& pass) {
         ++stats_.drawCalls;
     });
     if (blending == 0) glEnable(GL_BLEND);  // as the renderer set it for whatever comes next
-    if (veiling) glDisableVertexAttribArray(kVeilCoord);
     stats_.quads += pass.QuadCount();
     ++stats_.passes;
 }
@@ -209,7 +128,6 @@ void SpriteBatch::BindVertices(uint32_t baseQuad) {
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), at(offsetof(DrawVertex, x)));
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), at(offsetof(DrawVertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), at(offsetof(DrawVertex, r)));
-    glVertexAttribPointer(kVeilCoord, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), at(offsetof(DrawVertex, veilU)));
 }
 
 }  // namespace eng

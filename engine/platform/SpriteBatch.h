@@ -36,14 +36,9 @@ public:
 
 private:
     void BindVertices(uint32_t baseQuad);
-    // The shader of quads under a veil; false (with a log line, once) when the GPU refuses it.
-    bool CreateVeiled();
 
     GlShader shader_;
     int uViewProjection_ = -1, uTexture_ = -1;
-    GlShader veiled_;
-    bool veiledTried_ = false;
-    int uVeiledViewProjection_ = -1, uVeiledTexture_ = -1, uVeil_ = -1, uVeilColor_ = -1, uVeilRect_ = -1;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexBufferBytes_ = 0;
     uint32_t boundBase_ = UINT32_MAX;

@@ -39,7 +39,6 @@ void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& f) {
     f.Add("color", &SpriteRenderer::color);
     f.Add("flipX", &SpriteRenderer::flipX);
     f.Add("flipY", &SpriteRenderer::flipY);
-    f.Add("veil", &SpriteRenderer::veil);
 }
 
 }  // namespace eng

@@ -20,10 +20,6 @@ public:
     Color color = Color::White();  // tint; fades change its alpha
     bool flipX = false;            // mirrors the quad about the local y axis
     bool flipY = false;            // mirrors the quad about the local x axis
-    // A soft picture over the world (a fog bank): mixed into the pixels of whatever the world
-    // draws before it instead of drawn over them, so it costs no pixels of its own. The same
-    // picture, but only one veil a frame (another draws as a sprite) and its edges must be clear.
-    bool veil = false;
 
     float Alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }

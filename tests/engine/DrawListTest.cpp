@@ -137,62 +137,6 @@ TEST(DrawListTest, APictureWithInkBoxesDrawsOnlyThem) {
     }
 }
 
-// A veil draws no quad of its own: the quads sorted before it carry where it lies over each of
-// their corners and come in runs of their own; those after it do not. A second veil in the
-// pass is drawn as a picture.
-TEST(DrawListTest, AVeilIsMixedIntoTheQuadsSortedBeforeIt) {
-    constexpr Vec2 kScreen{200, 100};
-    constexpr float kPixels[16] = {2 / kScreen.x, 0, 0, 0, 0, 2 / kScreen.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    TextureRegion fog{5, 0.5f, 0, 1, 0.5f};  // the page's bottom-right quarter
-    fog.width = fog.height = 64;
-    TextureRegion sprite{6};
-    sprite.width = sprite.height = 8;
-    auto rect = [](float x0, float y0, float x1, float y1, Vec3 (&c)[4]) {
-        c[0] = {x0, y0, 0};
-        c[1] = {x1, y0, 0};
-        c[2] = {x1, y1, 0};
-        c[3] = {x0, y1, 0};
-    };
-    Vec3 veil[4], under[4], over[4];
-    rect(-100, 0, 300, 100, veil);  // twice the screen's width, from 100 pixels left of it
-    rect(100, 0, 150, 50, under);
-    rect(0, 0, 10, 10, over);
-    DrawList list;
-    list.Begin(kPixels, true);
-    list.BeginItem(2, 0, 0);
-    list.AddPicture(sprite, over, {0, 0, 1, 1}, Color::White());
-    list.BeginItem(1, 0, 0);
-    list.AddVeil(fog, veil, {0.5f, 0.5f, 1, 0.5f});
-    list.BeginItem(0, 0, 0);
-    list.AddPicture(sprite, under, {0, 0, 1, 1}, Color::White());
-    list.End();
-
-    ASSERT_NE(list.GetVeil(), nullptr);
-    EXPECT_EQ(list.GetVeil()->texture, 5u);
-    EXPECT_FLOAT_EQ(list.GetVeil()->color.r, 0.25f) << "premultiplied";
-    EXPECT_FLOAT_EQ(list.GetVeil()->color.a, 0.5f);
-    ASSERT_EQ(list.QuadCount(), 2) << "the veil has no quad";
-    ASSERT_EQ(list.Runs().size(), 2u);
-    EXPECT_EQ(list.Runs()[0].veiled, 1u);
-    EXPECT_EQ(list.Runs()[1].veiled, 0u);
-    const auto& v = list.Vertices();
-    // The quad under it: (100, 0) is half way across the veil, (150, 50) five eighths across
-    // and half way up.
-    EXPECT_FLOAT_EQ(v[0].veilU, 0.75f);
-    EXPECT_FLOAT_EQ(v[0].veilV, 0);
-    EXPECT_FLOAT_EQ(v[2].veilU, 0.5f + 0.5f * 0.625f);
-    EXPECT_FLOAT_EQ(v[2].veilV, 0.25f);
-    EXPECT_NEAR(list.ShadedPixels(kScreen), 50 * 50 + 10 * 10, 1e-3) << "the veil shades nothing itself";
-    EXPECT_NEAR(list.VeiledPixels(kScreen), 50 * 50, 1e-3);
-
-    list.Begin(kPixels, false);
-    list.AddVeil(fog, veil, Color::White());
-    list.AddVeil(fog, veil, Color::White());
-    list.End();
-    EXPECT_EQ(list.QuadCount(), 1) << "a second veil is a picture";
-    EXPECT_EQ(list.Runs()[0].veiled, 0u) << "drawn after the first";
-}
-
 // The clear under a pass is needed unless its opaque, upright quads leave no pixel uncovered
 // (a pixel is covered when its centre is).
 TEST(DrawListTest, OpaqueQuadsCoverTheScreenOnlyWithoutAGap) {

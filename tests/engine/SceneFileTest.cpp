@@ -160,7 +160,7 @@ TEST_F(SceneFileTest, MembersDeclareTheirKinds) {
     auto fields = TypeRegistry::Find<SpriteRenderer>()->AllFields();
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields.front()->name, "material");
-    EXPECT_EQ(fields.back()->name, "veil");
+    EXPECT_EQ(fields.back()->name, "flipY");
 }
 
 TEST_F(SceneFileTest, GenericValuesReadAndWriteEveryKind) {
