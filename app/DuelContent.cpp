@@ -1,13 +1,13 @@
 #include "app/DuelContent.h"
 
+#include "Scripts/GameComponents.h"
 #include "app/DuelSprites.h"
-#include "app/GameComponents.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Layers.h"
+#include "engine/fields/ContentLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/resources/Resources.h"
-#include "engine/core/ContentLibrary.h"
 
 void SetUpDuelContent() {
     for (const char* layer : {"Background", "Tilemap", "Entities", "Effects"}) eng::SortingLayers::Add(layer);

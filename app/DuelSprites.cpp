@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/fields/ContentLibrary.h"
 #include "engine/render/Sprite.h"
-#include "engine/core/ContentLibrary.h"
 
 namespace {
 
@@ -21,11 +21,12 @@ struct Entry {
 // above the pivot.
 constexpr float kSkyPivotY = 1 - 5.4f / 8;
 
-// One texture per sprite, at 100 pixels a world unit unless noted.
+// One texture per sprite, at 100 pixels a world unit unless noted. The sky tile is 26 units
+// wide (texgen's kSkyTileWidth): three side by side cover screens up to 21:9.
 constexpr Entry kSprites[] = {
     {"hero", 180, 220, 100, 0.5f},   {"monster", 240, 260, 100, 0.5f}, {"shadow", 200, 50, 100, 0.5f},
     {"sword", 120, 40, 100, 0.5f},   {"arrow", 110, 20, 100, 0.5f},    {"spark", 64, 64, 100, 0.5f},
-    {"fog", 1000, 300, 25, 0.5f},     {"bg_tile", 1000, 400, 50, kSkyPivotY}, {"ground", 1000, 200, 50, 0.5f},
+    {"fog", 1000, 300, 25, 0.5f},     {"bg_tile", 1300, 400, 50, kSkyPivotY}, {"ground", 1300, 200, 50, 0.5f},
 };
 
 std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {

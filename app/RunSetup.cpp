@@ -6,10 +6,10 @@
 #include "app/Commentary.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Application.h"
-#include "engine/core/FileWrite.h"
 #include "engine/core/Random.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
+#include "engine/files/FileWrite.h"
+#include "engine/text/SafeText.h"
 
 int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files) {
     if (!options.scriptPath.empty()) {

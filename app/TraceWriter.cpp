@@ -10,10 +10,10 @@
 #include "Scripts/Core/Player.h"
 #include "app/AutoPlayer.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/FileWrite.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/files/FileWrite.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 
@@ -35,9 +35,10 @@ class TraceWriter::Line {
 public:
     Line(TraceWriter& w, const char* ev) : w_(w) {
         s_ = "{\"t\":";
-        Number(eng::Time::RealTime());
+        // From the double clocks: a float reading stops telling frames apart after a long run.
+        Number(eng::Time::RealSeconds());
         s_ += ",\"gt\":";
-        Number(static_cast<float>(eng::Time::GameSeconds()));  // since start, wherever the origin is
+        Number(eng::Time::GameSeconds());  // since start, wherever the origin is
         s_ += ",\"frame\":";
         s_ += std::to_string(eng::Time::FrameCount());
         Field("ev", ev);
@@ -162,7 +163,7 @@ TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
     connections_.push_back(eng::Log::Written().Connect([this](eng::LogLevel level, std::string_view text) {
         Line(*this, "log").Field("level", eng::LogLevelName(level)).Field("text", text);
     }));
-    connections_.push_back(eng::Audio::Get().played.Connect([this](const eng::AudioPlay& p) {
+    connections_.push_back(eng::Audio::Current().played.Connect([this](const eng::AudioPlay& p) {
         Line(*this, "sound").Field("name", p.clip).Field("source", p.source);
     }));
 }

@@ -24,14 +24,14 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/SafeText.h"
 #ifdef DUEL_HAS_OPENAL
 #include "engine/platform/OpenAlDevice.h"
 #endif
@@ -144,9 +144,11 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         }
         if (!shot) {
             ReportFrame(renderer);
-            char line[128];
-            std::snprintf(line, sizeof line, "window run: %llu frames in %.1f s (%llu drawn), screen refresh %d Hz",
-                          static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::RealTime(),
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "window run: %llu frames in %.1f s (%llu steps of the game, %llu drawn), screen refresh %d Hz",
+                          static_cast<unsigned long long>(run.FramesShown()), eng::Time::RealTime(),
+                          static_cast<unsigned long long>(eng::Time::FrameCount()),
                           static_cast<unsigned long long>(renderer.FramesDrawn()), window->RefreshRate());
             eng::Log::Info(line);
             std::snprintf(line, sizeof line, "renderer: %llu of the frames drawn cleared the screen first",

@@ -1,6 +1,6 @@
 #pragma once
-// The duel in a window: the GLFW window and the OpenGL ES renderer over the same scene the
-// headless runner plays, on the real clock, with the window's keyboard and mouse (or a script),
+// The duel in a window: the GLFW window and the OpenGL ES renderer over the same scene
+// `duel --headless` plays, on the real clock, with the window's keyboard and mouse (or a script),
 // the automatic player, the trace, and screenshots.
 #include <iosfwd>
 #include <string>

@@ -212,7 +212,7 @@ struct FrameNotices {
         GameEvents::cuePlayed.Connect([this](int) { ++other; }),
         GameEvents::damaged.Connect([this](const Entity&, int, int) { ++other; }),
         GameEvents::musicStarted.Connect([this](std::string_view) { ++other; }),
-        eng::Audio::Get().played.Connect([this](const eng::AudioPlay&) { ++other; }),
+        eng::Audio::Current().played.Connect([this](const eng::AudioPlay&) { ++other; }),
     };
 };
 

@@ -1,10 +1,10 @@
 # cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -P PackContent.cmake
 # Copies the content folder for the web page, with every WAV sound encoded as Ogg Vorbis (the
-# Ogg music is copied as it is) and every PNG written again by pngpack; pictures listed in
-# `halved` at half their size (none now: the fog bank is drawn at the size its softness needs).
-# Files already up to date are left alone.
+# Ogg music is copied as it is) and every PNG written again by pngpack; the fog bank, a soft
+# picture shown large, at half the size the game stores it (a quarter of its layout). Files
+# already up to date are left alone.
 cmake_minimum_required(VERSION 3.25)
-set(halved "")
+set(halved Sprites/fog.png)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
 # The atlas packed at build time is left out: raw pages weigh megabytes, and the page packs its
@@ -28,11 +28,11 @@ foreach(rel ${files})
     if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
       get_filename_component(dir ${to} DIRECTORY)
       file(MAKE_DIRECTORY ${dir})
-      set(half "")
       if(rel IN_LIST halved)
-        set(half --half)
+        execute_process(COMMAND ${PNGPACK} ${from} ${to} --half RESULT_VARIABLE status)
+      else()
+        execute_process(COMMAND ${PNGPACK} ${from} ${to} RESULT_VARIABLE status)
       endif()
-      execute_process(COMMAND ${PNGPACK} ${from} ${to} ${half} RESULT_VARIABLE status)
       if(NOT status EQUAL 0)
         message(FATAL_ERROR "pngpack could not pack ${from}")
       endif()

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "engine/core/DeclareFields.h"
 
 void BackgroundScroller::StartMove() {
     if (isMove) return;

@@ -16,7 +16,7 @@ class Transform;
 
 class BackgroundScroller : public Singleton<BackgroundScroller> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<BackgroundScroller>& f);
     int count = 0;                                  // legs completed since the last StartMove
     std::vector<eng::Ref<eng::Transform>> backgrounds;  // tiles, left to right

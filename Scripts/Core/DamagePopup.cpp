@@ -3,10 +3,10 @@
 #include "Scripts/Core/DamagePopupPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/core/DeclareFields.h"
 
 using eng::Ease;
 using eng::Tweens;

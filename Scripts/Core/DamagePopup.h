@@ -22,7 +22,7 @@ class Tween;
 
 class DamagePopup : public eng::Behaviour<DamagePopup> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<DamagePopup>& f);
     eng::Ref<eng::Label> text;                           // the label that shows the text
     DamageTextType damageTextType = DamageTextType::英雄;  // the template's kind; finds the way back

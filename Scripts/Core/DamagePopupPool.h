@@ -19,7 +19,7 @@ class DamagePopup;
 
 class DamagePopupPool : public Singleton<DamagePopupPool> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<DamagePopupPool>& f);
     DamagePopupPool() = default;
     // A copy starts without pools; they are built when it wakes.

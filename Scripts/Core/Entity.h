@@ -41,7 +41,7 @@ class ParabolaEffect;
 // Hero and Monster derive from it; every reference below is a scene setting.
 class Entity : public eng::Behaviour<Entity> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<Entity>& f);
     int32_t id = 0;                             // configuration id; middle part of the sound names
     EntityType entityType = EntityType::Hero;   // first part of the sound names
@@ -82,8 +82,10 @@ private:
     // repeated action formats nothing.
     const std::string& SoundName(int action);
     std::string sounds_[3];
-    // Counts the actions begun, so a dodge that ends in the same frame as the next action
-    // begins does not knock that action back to idle.
+    // A strike's or arrow's return to idle, 1 s of real time on, unless another action began.
+    void ReturnToIdleLater();
+    // Counts the actions begun, so a return to idle scheduled by one action never knocks a
+    // later action back to idle.
     uint32_t actionsBegun_ = 0;
     EntityType soundType_ = EntityType::Hero;
     int32_t soundId_ = 0;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void HitEffect::SetData(eng::Vec3 point) {
     GetTransform().SetPosition(point);

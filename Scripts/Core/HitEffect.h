@@ -10,7 +10,7 @@ class FieldList;
 
 class HitEffect : public eng::Behaviour<HitEffect> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<HitEffect>& f);
     // Moves the effect to `point` (world) and schedules its removal `duration` seconds later.
     void SetData(eng::Vec3 point);

@@ -36,7 +36,7 @@ class SceneObject;
 // The match controller: state machine, controls, start, boss phase, loss and win.
 class Player : public Singleton<Player> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<Player>& f);
     float guideIndex = 0;                   // kept as a scene setting; nothing reads it
     eng::Ref<eng::Button> btnStart;         // its object carries the group alpha of the start fade

@@ -6,8 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/Canvas.h"
-#include "engine/core/DeclareFields.h"
 
 namespace {
 constexpr int32_t kCapacity = 10;

@@ -49,7 +49,7 @@ struct MessageAndType {
 // Pools of message popups, one per kind (the template at index i serves the kind of value i).
 class PopupMessagePool : public Singleton<PopupMessagePool> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PopupMessagePool>& f);
     PopupMessagePool() = default;
     // A copy starts without pools; they are built when it wakes.

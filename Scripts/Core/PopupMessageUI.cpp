@@ -2,11 +2,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/core/DeclareFields.h"
 
 namespace {
 constexpr float kHoldSeconds = 0.5f;  // fully visible

@@ -18,7 +18,7 @@ class Label;
 
 class PopupMessageUI : public eng::Behaviour<PopupMessageUI> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PopupMessageUI>& f);
     PopupType type = PopupType::text;     // the kind this template is for
     eng::Ref<eng::GroupAlpha> canvasGroup;  // fades the whole message

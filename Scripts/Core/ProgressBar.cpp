@@ -2,9 +2,9 @@
 
 #include "Scripts/Tool/MyUtils.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/core/DeclareFields.h"
 
 void ProgressBar::SetProgress(int32_t current, int32_t max) {
     SetProgress(static_cast<int64_t>(current), static_cast<int64_t>(max));
@@ -26,6 +26,6 @@ void ProgressBar::SetProgress(float percent) {
 }
 
 void ProgressBar::DeclareFields(eng::FieldList<ProgressBar>& f) {
-    f.Add("image", &ProgressBar::image);
-    f.Add("textBar", &ProgressBar::textBar);
+    f.Add("image", &ProgressBar::image).Required();
+    f.Add("textBar", &ProgressBar::textBar).Required();
 }

@@ -17,7 +17,7 @@ class Label;
 
 class ProgressBar : public eng::Behaviour<ProgressBar> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<ProgressBar>& f);
     eng::Ref<eng::Image> image;     // the bar; its fill amount is current / max, unclamped
     eng::Ref<eng::Label> textBar;   // its object is shown or hidden by the bar

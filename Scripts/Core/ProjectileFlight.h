@@ -22,7 +22,7 @@ class Transform;
 
 class ProjectileFlight : public eng::Component {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<ProjectileFlight>& f);
     eng::Ref<HitEffect> hitEffect;  // template cloned on a hit
 

@@ -1,5 +1,5 @@
 #include "Scripts/Mgr/BarrierMgr.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void BarrierMgr::DeclareFields(eng::FieldList<BarrierMgr>& f) {
     f.Add("material", &BarrierMgr::material);

@@ -12,7 +12,7 @@ class FieldList;
 
 class BarrierMgr : public Singleton<BarrierMgr> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<BarrierMgr>& f);
     std::shared_ptr<eng::Material> material;  // scene setting, shared with the renderers
 };

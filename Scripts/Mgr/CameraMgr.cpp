@@ -5,11 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/DeclareFields.h"
 
 namespace {
 

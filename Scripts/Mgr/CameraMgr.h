@@ -17,7 +17,7 @@ class Collider;
 
 class CameraMgr : public Singleton<CameraMgr> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<CameraMgr>& f);
     // Target Follow
     eng::Ref<eng::Transform> target;  // may be empty

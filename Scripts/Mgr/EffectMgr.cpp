@@ -1,5 +1,5 @@
 #include "Scripts/Mgr/EffectMgr.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void EffectMgr::DeclareFields(eng::FieldList<EffectMgr>& f) {
     f.Add("arrow_1", &EffectMgr::arrow_1).Template();

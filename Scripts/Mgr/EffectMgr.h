@@ -12,7 +12,7 @@ class FieldList;
 
 class EffectMgr : public Singleton<EffectMgr> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<EffectMgr>& f);
     eng::Ref<eng::SceneObject> arrow_1;      // arrow projectile template
     eng::Ref<eng::SceneObject> sword_1;      // strike projectile template

@@ -16,7 +16,7 @@ class ProgressBar;
 
 class EntityMgr : public Singleton<EntityMgr> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<EntityMgr>& f);
     std::vector<eng::Ref<Entity>> entities;  // player side; element 0 is the hero
     eng::Ref<Entity> monster;

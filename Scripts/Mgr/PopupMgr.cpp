@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void PopupMgr::ShowPopup(const std::string& message) {
     eng::SceneObject& clone = eng::Scene::Current()->Clone(*popupPrefab, &GetTransform());

@@ -15,7 +15,7 @@ class SceneObject;
 
 class PopupMgr : public Singleton<PopupMgr> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PopupMgr>& f);
     eng::Ref<eng::SceneObject> popupPrefab;  // template; carries a PopupMessageUI
 

@@ -9,9 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/core/DeclareFields.h"
 
 void SoundManager::Initialize() {
     for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {

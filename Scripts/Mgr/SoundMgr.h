@@ -26,7 +26,7 @@ struct SoundNameHash {
 
 class SoundManager : public Singleton<SoundManager> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<SoundManager>& f);
     float cooldown = 0.5f;  // seconds a name stays blocked after it played as an effect
     // Per name, the real time until which it is blocked.

@@ -2,7 +2,7 @@
 
 #include "Scripts/Mgr/CameraMgr.h"
 #include "engine/core/Transform.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void BillBoard::BeforeRender() { FaceCamera(GetTransform(), _mode); }
 

@@ -15,7 +15,7 @@ enum class BillBoardType : int32_t { LookAt = 0, Horizontal = 1, VerticalBill = 
 // is about to be drawn. The object needs a renderer of its own.
 class BillBoard : public eng::Behaviour<BillBoard> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<BillBoard>& f);
     BillBoardType _mode = BillBoardType::LookAt;
 

@@ -1,5 +1,5 @@
 #include "Scripts/Tool/BillBoardEntity.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void BillBoardEntity::FirstFrame() { BillBoard::FaceCamera(GetTransform(), _mode); }
 

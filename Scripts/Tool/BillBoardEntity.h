@@ -10,7 +10,7 @@ class FieldList;
 
 class BillBoardEntity : public eng::Behaviour<BillBoardEntity> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<BillBoardEntity>& f);
     BillBoardType _mode = BillBoardType::LookAt;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 void DestroyAfter::FirstFrame() { Owner().GetScene()->Destroy(Owner(), time); }
 

@@ -9,7 +9,7 @@ class FieldList;
 
 class DestroyAfter : public eng::Behaviour<DestroyAfter> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<DestroyAfter>& f);
     float time = 1.0f;  // seconds
 

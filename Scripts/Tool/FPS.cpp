@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/FloatText.h"
 #include "engine/core/Time.h"
+#include "engine/fields/DeclareFields.h"
+#include "engine/text/FloatText.h"
 #include "engine/ui/Gui.h"
-#include "engine/core/DeclareFields.h"
 
 namespace {
 

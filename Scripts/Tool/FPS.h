@@ -9,7 +9,7 @@ class FieldList;
 
 class FPS : public eng::Behaviour<FPS> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<FPS>& f);
     bool isShowFPS = false;  // switches both the measuring and the display
 

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/FloatText.h"
+#include "engine/text/FloatText.h"
 
 class MyFormat {
 public:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Scripts/Tool/Format.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 namespace eng {
 enum class KeyCode : int;

@@ -18,7 +18,7 @@ class FieldList;
 
 class TilemapBoxCollider : public eng::Behaviour<TilemapBoxCollider> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<TilemapBoxCollider>& f);
     TilemapBoxCollider();
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -20,7 +20,7 @@ public:
     ~Audio() override;
 
     // The service of the current engine (made on first use).
-    static Audio& Get() { return Engine::Current().Get<Audio>(); }
+    static Audio& Current() { return Engine::Current().Get<Audio>(); }
 
     AudioDevice& Device() { return *device_; }
     // Replaces the device. Voices sounding now start again on the new one where they are (play

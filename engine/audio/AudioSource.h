@@ -18,7 +18,7 @@ class Audio;
 
 class AudioSource : public Behaviour<AudioSource> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<AudioSource>& f);
     // Makes sure the engine's audio service exists before any frame needs it.
     AudioSource();

@@ -1,5 +1,5 @@
 #pragma once
-// Quitting: a flag the platform loop (and the headless runner) honours after the frame. Each
+// Quitting: a flag the game's run loop honours after the frame. Each
 // engine owns its flag (a new engine starts not quitting); these calls use the current one's.
 namespace eng {
 

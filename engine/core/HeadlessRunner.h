@@ -1,6 +1,7 @@
 #pragma once
-// Runs the engine with no window: a fixed real-time step per frame. Tests and `duel --headless`
-// drive scenes through it; the same frame function serves the window.
+// Runs an engine with no window: a fixed real-time step per frame. Tests, benchmarks and fuzz
+// targets drive scenes through it; each step is the engine's one frame function (Engine::Frame),
+// the one the game's own runs call too.
 #include <functional>
 
 #include "engine/core/Engine.h"

@@ -26,7 +26,7 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Standard error echo; on by default, tests and the headless runner may switch it off.
+    // Standard error echo; on by default, tests and the window may switch it off.
     static void SetEcho(bool on);
     static bool Echo();
 

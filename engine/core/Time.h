@@ -1,7 +1,7 @@
 #pragma once
 // The two clocks. Game time is scaled by the time scale and stands still at scale 0; real time
-// is unscaled. The platform loop (window) or the headless runner advances them once a frame;
-// no component reads the system clock. Each engine owns its clocks (a new engine starts at 0);
+// is unscaled. The engine's frame (Engine::Frame) advances them once a frame, whatever loop calls
+// it; no component reads the system clock. Each engine owns its clocks (a new engine starts at 0);
 // these calls read the current engine's.
 //
 // Both clocks are summed in double. The float readings below are what components store and

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 
 namespace eng {
 

@@ -12,6 +12,7 @@
 
 #include "engine/draw/TextureRegion.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 
 namespace eng {

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ContentHash.h"
-#include "engine/core/SafeText.h"
 #include "engine/draw/ShelfPacker.h"
+#include "engine/files/ContentHash.h"
 #include "engine/resources/JsonNumbers.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/ui/TextAlign.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 namespace eng {
 

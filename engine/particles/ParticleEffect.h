@@ -30,7 +30,7 @@ enum class EmitMode { Burst, Stream };
 
 class ParticleEffect : public Behaviour<ParticleEffect> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<ParticleEffect>& f);
     ParticleEffect() = default;
     // A copy has the same settings and plays nothing.

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/WorldBox.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
+#include "engine/physics/Physics.h"
 
 namespace eng {
 

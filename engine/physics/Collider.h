@@ -3,7 +3,7 @@
 // of the Physics service; a trigger collider reports other colliders that begin or stop
 // overlapping it to the components of both objects (TriggerEnter / TriggerExit).
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 
 namespace eng {
 
@@ -14,7 +14,7 @@ class Physics;
 
 class Collider : public Component {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Collider>& f);
     Collider() = default;
     Collider(const Collider& other);  // copies the fields; a copy registers on its own
@@ -37,7 +37,7 @@ private:
 // A box given in the object's local space; its world bounds hold the transformed box.
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<BoxCollider>& f);
     Vec3 center;           // local space
     Vec3 size{1, 1, 1};    // local space, full edge lengths

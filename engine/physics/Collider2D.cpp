@@ -5,7 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/WorldBox.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // 2D colliders: shapes in the x-y plane of their object, at the object's world z. Used by
 // the 2D queries in Physics2D (distance between two colliders, ray intersection).
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 
 namespace eng {
 
@@ -13,7 +13,7 @@ enum class Shape2D { Box, Circle };
 
 class Collider2D : public Component {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Collider2D>& f);
     Vec2 offset;  // local space, from the object's origin
     bool isTrigger = false;
@@ -33,7 +33,7 @@ public:
 // OverlapPoint; Bounds and distances use the axis-aligned world box.
 class BoxCollider2D : public Behaviour<BoxCollider2D, Collider2D> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<BoxCollider2D>& f);
     Vec2 size{1, 1};
 
@@ -46,7 +46,7 @@ public:
 // larger of the object's |x| and |y| scale.
 class CircleCollider2D : public Behaviour<CircleCollider2D, Collider2D> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<CircleCollider2D>& f);
     float radius = 0.5f;
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/draw/AtlasImages.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 
 namespace eng {
 

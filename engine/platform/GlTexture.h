@@ -10,18 +10,13 @@
 
 #include "engine/draw/PackedAtlas.h"
 #include "engine/draw/ShelfPacker.h"
+#include "engine/draw/TextureAtlasDef.h"
 #include "engine/draw/TextureRegion.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
 
 struct PixelImage;
-
-struct TextureAtlasDef {
-    int pageSize = 2048;  // pixels a side; lowered to what the GPU allows
-    int padding = 2;      // pixels around each image, copied from its edge so filtering never bleeds
-    bool smooth = true;   // linear filtering (sprites are drawn scaled)
-};
 
 class TextureAtlas {
 public:

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 
 namespace eng {
 

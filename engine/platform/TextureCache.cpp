@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/MappedFile.h"
-#include "engine/core/SafeText.h"
 #include "engine/draw/AtlasComposer.h"
+#include "engine/files/FileBytes.h"
+#include "engine/files/MappedFile.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 
@@ -24,46 +24,6 @@ void TextureCache::Destroy() {
     white_ = dot_ = {};
 }
 
-std::vector<NamedImage> TextureCache::ReadFolder(std::string_view folder) {
-    std::vector<NamedImage> out;
-    for (const auto& path : Resources::ListFiles(folder, ".png")) {
-        auto img = LoadPng(path);
-        if (!img) continue;
-        out.push_back({std::string(folder) + "/" + path.stem().string(), std::move(*img)});
-    }
-    return out;
-}
-
-std::optional<NamedImage> TextureCache::ReadFontPicture(const FontAtlas& font) {
-    const auto file = Resources::FindFile(font.ImagePath());
-    if (file.empty()) {
-        Log::Warning("renderer: font picture " + font.ImagePath() + " not found; no text is drawn");
-        return std::nullopt;
-    }
-    std::optional<PixelImage> picture = LoadPng(file);
-    if (!picture) return std::nullopt;
-    if (picture->width != font.Width() || picture->height != font.Height()) {
-        Log::Warning("renderer: font picture " + font.ImagePath() + " is not the size its description gives");
-        return std::nullopt;
-    }
-    picture->height = font.RowsUsed();
-    picture->rgba.resize(static_cast<size_t>(picture->width) * picture->height * 4);
-    return NamedImage{font.ImagePath(), std::move(*picture)};
-}
-
-std::vector<PackedAtlas::Source> TextureCache::StartSources(const StartImages& start) {
-    std::vector<PackedAtlas::Source> sources;
-    auto add = [&](const std::filesystem::path& file, std::string name) {
-        if (auto bytes = ReadFileBytes(file)) sources.push_back(DescribeSource(std::move(name), *bytes));
-    };
-    for (const auto& path : Resources::ListFiles(start.folder, ".png"))
-        add(path, start.folder + "/" + path.filename().string());
-    if (start.font)
-        if (auto file = Resources::FindFile(start.font->ImagePath()); !file.empty()) add(file, start.font->ImagePath());
-    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
-    return sources;
-}
-
 bool TextureCache::LoadStart(const StartImages& start) {
     if (!start.packed.empty()) {
         std::string why;
@@ -74,7 +34,7 @@ bool TextureCache::LoadStart(const StartImages& start) {
     // folder's pictures and the font's, so the packing sees every image at once.
     AtlasComposer composer(atlas_.PageSize(), atlas_.Padding());
     composer.Pack(BuiltInImages());
-    std::vector<NamedImage> images = ReadFolder(start.folder);
+    std::vector<NamedImage> images = ReadImageFolder(start.folder);
     if (start.font)
         if (auto picture = ReadFontPicture(*start.font)) images.push_back(std::move(*picture));
     std::vector<NamedImage> tooLarge = composer.Pack(std::move(images));
@@ -95,9 +55,9 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
         return false;
     }
     FileError error{};
-    const std::optional<std::string> text = ReadFileText(file, &error);
+    const std::optional<std::string> text = ReadFileText(file, Resources::MostTextBytes, &error);
     if (!text) {
-        why = OneLine(start.packed) + ": " + Describe(error);
+        why = OneLine(start.packed) + ": " + Describe(error, Resources::MostTextBytes);
         return false;
     }
     const std::optional<PackedAtlas> packed = PackedAtlas::Parse(*text, why);

@@ -14,18 +14,10 @@
 #include "engine/draw/FrameDraw.h"
 #include "engine/draw/PackedAtlas.h"
 #include "engine/platform/GlTexture.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
+#include "engine/images/StartImages.h"
 
 namespace eng {
-
-class FontAtlas;
-
-// What the atlas is given at start.
-struct StartImages {
-    std::string folder = "Sprites";  // every PNG directly in it
-    const FontAtlas* font = nullptr;  // its picture, the rows its glyphs use; none when null
-    std::string packed;               // the description of the atlas packed at build time; "" for none
-};
 
 class TextureCache final : public DrawTextures {
 public:
@@ -36,14 +28,6 @@ public:
     // Fills the empty atlas with the start images. True when they came from the packed atlas;
     // when one was asked for and could not serve, the log says why, and they are packed now.
     bool LoadStart(const StartImages& start);
-
-    // Every PNG directly in a resource folder ("Sprites"), named "<folder>/<file stem>".
-    static std::vector<NamedImage> ReadFolder(std::string_view folder);
-    // The font's picture, cut to the rows its glyphs use, named by its resource path; empty with
-    // one log line when it is missing or not the size the font says.
-    static std::optional<NamedImage> ReadFontPicture(const FontAtlas& font);
-    // The files the start images come from, as an atlas packed from them records them.
-    static std::vector<PackedAtlas::Source> StartSources(const StartImages& start);
 
     // The texture of that name, loaded from the resource roots on first use; the white patch
     // when there is no such file. The reference stays valid until Destroy.

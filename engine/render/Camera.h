@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vec.h"
 
 namespace eng {
 
@@ -12,7 +13,7 @@ class FieldList;
 
 class Camera : public Behaviour<Camera> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Camera>& f);
     static constexpr const char* kMainName = "Main Camera";
 

@@ -34,7 +34,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 

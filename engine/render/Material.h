@@ -6,7 +6,7 @@
 
 #include "engine/math/Color.h"
 
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace eng {
@@ -18,7 +18,7 @@ enum class ShadowCasting { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
 class Renderer : public Component {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Renderer>& f);
     std::shared_ptr<Material> material;          // null draws with the default sprite material
     std::string sortingLayerName = "Default";    // a name of the SortingLayers table

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
-#include "engine/core/ContentLibrary.h"
+#include "engine/fields/ContentLibrary.h"
 
 namespace eng {
 

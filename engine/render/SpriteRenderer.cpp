@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@ class FieldList;
 
 class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<SpriteRenderer>& f);
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::White();  // tint; fades change its alpha

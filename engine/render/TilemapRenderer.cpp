@@ -1,8 +1,8 @@
 #include "engine/render/TilemapRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/render/Tilemap.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

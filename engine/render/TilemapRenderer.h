@@ -11,7 +11,7 @@ class Tilemap;
 
 class TilemapRenderer : public Behaviour<TilemapRenderer, Renderer> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<TilemapRenderer>& f);
     // The tile map it draws (the one on its object), or null.
     Tilemap* GetTilemap() const;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 

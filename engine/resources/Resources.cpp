@@ -9,9 +9,9 @@
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
+#include "engine/files/FileBytes.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 
@@ -89,8 +89,10 @@ std::optional<std::string> Resources::ReadText(const fs::path& path) {
         return std::nullopt;
     }
     FileError error = FileError::CannotRead;
-    std::optional<std::string> text = ReadFileText(file, &error);
-    if (!text)
+    std::optional<std::string> text = ReadFileText(file, MostTextBytes, &error);
+    if (error == FileError::TooLarge)
+        Log::Error("Cannot read file: " + OneLine(file.generic_string(), 400) + ": " + Describe(error, MostTextBytes));
+    else if (!text)
         Log::Error((error == FileError::CannotOpen ? "Cannot open file: " : "Cannot read file: ") +
                    OneLine(file.generic_string(), 400));
     return text;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -9,7 +10,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
-#include "engine/core/DeclareFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/FloatText.h"
+#include "engine/text/FloatText.h"
 
 namespace eng {
 

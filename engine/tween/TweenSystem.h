@@ -28,7 +28,7 @@ public:
     ~TweenSystem() override;
 
     // The service of the current engine (made on first use).
-    static TweenSystem& Get() { return Engine::Current().Get<TweenSystem>(); }
+    static TweenSystem& Current() { return Engine::Current().Get<TweenSystem>(); }
 
     // A blank running tween of that kind, with the defaults (scaled time, default ease, no
     // delay, no target). The Tweens facade fills it in.

@@ -41,7 +41,7 @@ Vec3 RandomDirectionNear(Vec3 axis, float degrees) {
 
 Tween& Tweens::Make(TweenKind kind, float duration) {
     assert(duration >= 0 && "negative tween duration");
-    Tween& t = TweenSystem::Get().NewTween(kind);
+    Tween& t = TweenSystem::Current().NewTween(kind);
     t.duration_ = std::max(0.0f, duration);
     return t;
 }
@@ -124,7 +124,7 @@ Tween& Tweens::DelayedCallUnbound(float delay, std::function<void()> fn) {
     return t;
 }
 
-Sequence& Tweens::NewSequence() { return TweenSystem::Get().NewSequence(); }
+Sequence& Tweens::NewSequence() { return TweenSystem::Current().NewSequence(); }
 
 void Tweens::KillTarget(Object& target, bool complete) {
     if (TweenSystem* s = Engine::Current().Find<TweenSystem>()) s->KillTarget(target, complete);

@@ -1,12 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SafeText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
+#include "engine/text/SafeText.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiPointer.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 
@@ -28,6 +28,7 @@ void Button::Wake() {
 void Button::DeclareFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::interactable);
     f.Add("raycastTarget", &Button::raycastTarget);
+    f.Add("clickOnPress", &Button::clickOnPress);
 }
 
 std::optional<std::string> Button::ClickObject(std::string_view objectName) {

@@ -3,7 +3,7 @@
 // units against the reference resolution (1920x1080, landscape) and scaled to the screen, so
 // the same layout fits phones and tablets of any size.
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 
@@ -12,7 +12,7 @@ class FieldList;
 
 class Canvas : public Behaviour<Canvas> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Canvas>& f);
     Vec2 referenceResolution{1920, 1080};
     // 0 scales by the width ratio, 1 by the height ratio, values between blend the two
@@ -20,6 +20,18 @@ public:
     float matchWidthOrHeight = 0;
     // Canvases with a higher order are drawn, and hit, on top of those with a lower one.
     int sortOrder = 0;
+    // Lays the children out inside the screen's safe area (clear of a phone's notch, rounded
+    // corners and home bar) rather than over the whole screen.
+    bool fitSafeArea = false;
+
+    // The screen's unsafe margins in pixels, as the platform reports them (a phone's browser);
+    // none until it does. Negative margins count as none; margins that would leave no room
+    // are ignored.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static void SetSafeInsets(Insets pixels);
+    static Insets SafeInsets();
 
     // Screen pixels per canvas unit, from the screen size (Camera::ScreenSize) and the reference
     // resolution.
@@ -28,6 +40,9 @@ public:
     Vec2 Size() const;
     // The whole screen, in pixels.
     Rect ScreenRect() const;
+    // Where the children are laid out, in canvas units: the whole canvas, or with fitSafeArea
+    // the part of it inside the safe margins.
+    Rect LayoutRect() const;
 
     // The canvas that lays out `object`: the nearest one on it or above it, or null.
     static Canvas* Of(const SceneObject& object);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 
 namespace eng {
 

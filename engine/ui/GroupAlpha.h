@@ -11,7 +11,7 @@ class FieldList;
 
 class GroupAlpha : public Behaviour<GroupAlpha> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<GroupAlpha>& f);
     // Whether buttons in the subtree take clicks.
     bool interactable = true;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/TextAlign.h"
 
 namespace eng {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/UiRect.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 
@@ -13,7 +14,7 @@ class FieldList;
 
 class Image : public Behaviour<Image> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Image>& f);
     Color color = Color::White();
     // The sprite to draw, by name (empty: a plain rectangle of `color`).

@@ -1,8 +1,8 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/GroupAlpha.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 
@@ -46,6 +46,7 @@ void Label::DeclareFields(FieldList<Label>& f) {
            {"MiddleRight", TextAlign::MiddleRight}, {"LowerLeft", TextAlign::LowerLeft},
            {"LowerCenter", TextAlign::LowerCenter}, {"LowerRight", TextAlign::LowerRight}});
     f.Add("font", &Label::font);
+    f.Add("outline", &Label::outline);
     f.Add("raycastTarget", &Label::raycastTarget);
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/ui/Canvas.h"
-#include "engine/core/DeclareFields.h"
 
 namespace eng {
 
@@ -33,9 +33,8 @@ Rect UiRect::Frame::ToScreen() const {
 
 UiRect::Frame UiRect::CanvasFrame(const Canvas& canvas) {
     float s = canvas.ScaleFactor();
-    Vec2 size = canvas.Size();
     Frame f;
-    f.rect = {0, 0, size.x, size.y};
+    f.rect = canvas.LayoutRect();
     f.scale = {s, s};
     return f;
 }

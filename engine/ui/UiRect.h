@@ -11,7 +11,7 @@
 // The transform's local scale (x, y) scales the element and its children about the pivot; the
 // transform's position plays no part on a canvas.
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 
@@ -22,7 +22,7 @@ class Canvas;
 
 class UiRect : public Behaviour<UiRect> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<UiRect>& f);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -51,7 +51,7 @@ public:
         Vec2 scale{1, 1};
         Rect ToScreen() const;
     };
-    // The frame of a canvas (the whole screen).
+    // The frame of a canvas (the whole screen, or its safe area).
     static Frame CanvasFrame(const Canvas& canvas);
     // This element's frame inside its parent's frame.
     Frame Resolve(const Frame& parent) const;

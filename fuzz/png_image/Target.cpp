@@ -2,7 +2,7 @@
 // the font atlas and screenshots. A picture that loads has a size and exactly that many pixels.
 #include <cstdint>
 
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,11 +13,11 @@
 #include "editor/EditorModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/DeclareFields.h"
+#include "engine/fields/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Tilemap.h"
-#include "engine/core/DeclareFields.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 

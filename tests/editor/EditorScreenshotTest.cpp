@@ -17,7 +17,7 @@
 #include "support/DuelProcess.h"
 
 #ifdef DUEL_HAS_EDITOR
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #endif
 
 namespace {

@@ -46,7 +46,7 @@ struct AudioFixture : ::testing::Test {
     SceneObject& hero = scene.CreateObject("Hero");
     AudioSource& source = hero.AddComponent<AudioSource>();
     OnStep& onStep = hero.AddComponent<OnStep>();
-    NullAudioDevice& device = *Audio::Get().NullDevice();
+    NullAudioDevice& device = *Audio::Current().NullDevice();
 
     void SetUp() override { runner.Step(); }
     // Runs `fn` in the next frame's step.
@@ -230,7 +230,7 @@ TEST_F(AudioFixture, ManyShortOneShotsAreFreedAsTheyEnd) {
 
 TEST_F(AudioFixture, PlayListenersHearEveryPlayUntilRemoved) {
     std::vector<std::string> heard;
-    Connection listening = Audio::Get().played.Connect(
+    Connection listening = Audio::Current().played.Connect(
         [&](const AudioPlay& p) { heard.push_back(p.source + ":" + p.clip + (p.oneShot ? ":shot" : ":main")); });
     source.clip = MakeClip("music", 1.0f);
     source.Play();
@@ -270,8 +270,8 @@ TEST_F(AudioFixture, ANewDeviceTakesOverTheSoundingVoices) {
     source.clip = MakeClip("music", 2.0f);
     source.Play();
     runner.RunFor(0.5f);
-    Audio::Get().SetDevice(std::make_unique<NullAudioDevice>());
-    NullAudioDevice* fresh = Audio::Get().NullDevice();
+    Audio::Current().SetDevice(std::make_unique<NullAudioDevice>());
+    NullAudioDevice* fresh = Audio::Current().NullDevice();
     ASSERT_NE(fresh, &device);
     EXPECT_EQ(fresh->LiveVoices(), 1u);
     EXPECT_NEAR(source.Time(), 0.5f, 1e-4f) << "the source keeps its place";

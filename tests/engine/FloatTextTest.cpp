@@ -1,5 +1,5 @@
 // The engine's float text against the standard library's <charconv>, which it stands in for.
-#include "engine/core/FloatText.h"
+#include "engine/text/FloatText.h"
 
 #include <gtest/gtest.h>
 

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ContentHash.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/draw/AtlasComposer.h"
 #include "engine/draw/AtlasImages.h"
 #include "engine/draw/PackedAtlas.h"
 #include "engine/draw/ShelfPacker.h"
 #include "engine/draw/TextureRegion.h"
+#include "engine/files/ContentHash.h"
+#include "engine/files/FileBytes.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
 
 #ifdef DUEL_HAS_WINDOW
-#include "engine/platform/ImageFile.h"
+#include "engine/images/ImageFile.h"
 #include "engine/platform/TextureCache.h"
 #endif
 
@@ -348,12 +348,12 @@ protected:
     }
 
     std::string Outdated(const StartImages& start) const {
-        const auto text = ReadFileText(root / "Atlas/sprites.json");
+        const auto text = ReadFileText(root / "Atlas/sprites.json", SIZE_MAX);
         EXPECT_TRUE(text.has_value());
         std::string why;
         const auto atlas = PackedAtlas::Parse(text.value_or(""), why);
         EXPECT_TRUE(atlas.has_value()) << why;
-        return atlas ? atlas->Outdated(TextureCache::StartSources(start)) : "unreadable";
+        return atlas ? atlas->Outdated(StartSources(start)) : "unreadable";
     }
 };
 

@@ -9,8 +9,8 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeText.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/SafeText.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // Outside text made fit for one line: valid UTF-8 kept, everything else escaped, long text cut.
 #include <gtest/gtest.h>
 
-#include "engine/core/SafeText.h"
+#include "engine/text/SafeText.h"
 
 using eng::IsValidUtf8;
 using eng::OneLine;

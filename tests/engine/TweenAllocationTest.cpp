@@ -56,7 +56,7 @@ TEST(TweenPool, RunningTweensAllocateNothingPerFrame) {
     Engine& engine = runner.GetEngine();
     // Hooks of one phase run in the order added: these two bracket the tween update.
     engine.AddHook(FramePhase::Tweens, [] { g_counting = true; });
-    TweenSystem& tweens = TweenSystem::Get();
+    TweenSystem& tweens = TweenSystem::Current();
     engine.AddHook(FramePhase::Tweens, [] { g_counting = false; });
 
     Scene& scene = runner.GetScene();

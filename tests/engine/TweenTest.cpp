@@ -250,14 +250,14 @@ TEST(TweenChain, LegsStartedFromCallbacksKeepAnExactPeriod) {
         };
         leg();
         runner.StepFrames(framesPerLeg);
-        const size_t warmCapacity = TweenSystem::Get().PoolCapacity();
+        const size_t warmCapacity = TweenSystem::Current().PoolCapacity();
         runner.StepFrames(49 * framesPerLeg);
         ASSERT_EQ(legEnds.size(), 50u);
         for (size_t k = 0; k < legEnds.size(); ++k)
             ASSERT_EQ(legEnds[k], static_cast<uint64_t>((k + 1) * framesPerLeg)) << "leg " << k;
         EXPECT_EQ(tile.Position().x, -500) << "each leg ends exactly one width on";
-        EXPECT_EQ(TweenSystem::Get().ActiveCount(), 1u);
-        EXPECT_EQ(TweenSystem::Get().PoolCapacity(), warmCapacity) << "records are reused";
+        EXPECT_EQ(TweenSystem::Current().ActiveCount(), 1u);
+        EXPECT_EQ(TweenSystem::Current().PoolCapacity(), warmCapacity) << "records are reused";
     }
 }
 
@@ -309,7 +309,7 @@ TEST(TweenKill, WithoutCompletingStaysAndStaysSilentWithCompletingJumpsAndCallsB
         runner.StepFrames(8);
         EXPECT_FLOAT_EQ(tf.Position().x, c.x);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+        EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
     }
 }
 
@@ -359,9 +359,9 @@ TEST(TweenKill, CompletingALegWhoseCallbackStartsTheNextLeavesTheNextRunning) {
     Tweens::KillTarget(tile, true);
     EXPECT_EQ(legs, 2);
     EXPECT_EQ(tile.Position().x, -10);
-    EXPECT_EQ(TweenSystem::Get().ActiveCount(), 1u);
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 1u);
     Tweens::KillAll();
-    EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
     runner.StepFrames(10);
     EXPECT_EQ(legs, 2);
 }
@@ -414,7 +414,7 @@ TEST(TweenTarget, ADestroyedTargetStopsItsTweensSilently) {
     EXPECT_FALSE(moveRef);
     EXPECT_EQ(calls, 10);
     EXPECT_EQ(kept.value, 1);
-    EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
 }
 
 namespace {
@@ -468,7 +468,7 @@ TEST(TweenCallback, ABoundCallbackIsSkippedWhenItsComponentIsGone) {
                 EXPECT_GT(tf.Position().x, 0.99f) << "the tween itself ran on";
             }
             if (!destroy) scene.DestroyImmediate(l);
-            EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0u);
+            EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
         }
     }
 }

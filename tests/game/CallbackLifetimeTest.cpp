@@ -74,7 +74,7 @@ TEST(CallbackLifetimeTest, DestroyingAComponentWithACallbackPendingCancelsTheCal
         DuelFixture f;
         eng::Component* doomed = c.start(f);
         ASSERT_NE(doomed, nullptr);
-        ASSERT_GT(eng::TweenSystem::Get().ActiveCount(), 0u) << "nothing pending";
+        ASSERT_GT(eng::TweenSystem::Current().ActiveCount(), 0u) << "nothing pending";
         f.scene.DestroyImmediate(*doomed);
         f.RunFor(3);
         EXPECT_EQ(f.log.CountLevel(eng::LogLevel::Error), 0) << (f.log.Entries().empty() ? "" : f.log.Entries().back().text);

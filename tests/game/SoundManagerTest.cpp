@@ -80,7 +80,7 @@ struct Sounds : ::testing::Test {
     // The sources that played `clip`, in order.
     std::vector<std::string> PlaysOf(const std::string& clip) const {
         std::vector<std::string> out;
-        for (const AudioPlay& p : Audio::Get().NullDevice()->Plays())
+        for (const AudioPlay& p : Audio::Current().NullDevice()->Plays())
             if (p.clip == clip) out.push_back(p.source);
         return out;
     }
@@ -134,7 +134,7 @@ TEST_F(Sounds, UnknownAndEmptyNames) {
     mgr.PlayEffect(&a, "");
     mgr.PlayMusic("");
     EXPECT_EQ(log.Entries().size(), 2u) << "an empty name is silent and says nothing";
-    EXPECT_EQ(Audio::Get().NullDevice()->PlayCount(), 0u);
+    EXPECT_EQ(Audio::Current().NullDevice()->PlayCount(), 0u);
     EXPECT_EQ(mgr.soundCacheDic.count("hit"), 0u) << "names are compared exactly";
 }
 
@@ -176,7 +176,7 @@ TEST_F(Sounds, RandomPitchStaysOnTheSource) {
         mgr.PlayEffectRandomPitch(&b, "Swing");
         EXPECT_GE(b.pitch, 0.9f);
         EXPECT_LE(b.pitch, 1.1f);
-        EXPECT_EQ(Audio::Get().NullDevice()->Plays().back().pitch, b.pitch);
+        EXPECT_EQ(Audio::Current().NullDevice()->Plays().back().pitch, b.pitch);
     }
     EXPECT_EQ(mgr.soundCooldownDic.count("Hit"), 1u) << "the random-pitch play blocks its name too";
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/fields/TypeRegistry.h"
 
 using eng::LogCapture;
 using eng::LogLevel;

@@ -17,11 +17,11 @@
 #include "engine/core/Log.h"
 #include "engine/draw/AtlasComposer.h"
 #include "engine/draw/PackedAtlas.h"
-#include "engine/platform/GlTexture.h"
-#include "engine/platform/TextureCache.h"
+#include "engine/draw/TextureAtlasDef.h"
+#include "engine/images/StartImages.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     const eng::TextureAtlasDef def;
     eng::AtlasComposer composer(def.pageSize, def.padding);
     composer.Pack(eng::BuiltInImages());
-    std::vector<eng::NamedImage> images = eng::TextureCache::ReadFolder(start.folder);
+    std::vector<eng::NamedImage> images = eng::ReadImageFolder(start.folder);
     if (font)
-        if (auto picture = eng::TextureCache::ReadFontPicture(*font)) images.push_back(std::move(*picture));
+        if (auto picture = eng::ReadFontPicture(*font)) images.push_back(std::move(*picture));
     for (const eng::NamedImage& n : composer.Pack(std::move(images)))
         // The renderer gives such an image a texture of its own when it is first drawn.
         std::fprintf(stderr, "atlasbake: %s (%dx%d) is larger than a page; it loads when drawn\n", n.name.c_str(),
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(description.parent_path(), ec);
     std::string why;
-    if (!Write(composer, description, eng::TextureCache::StartSources(start), why)) return Fail(why);
+    if (!Write(composer, description, eng::StartSources(start), why)) return Fail(why);
     std::printf("atlasbake: %zu images on %zu page(s) of %d pixels across\n", composer.Description().images.size(),
                 composer.Description().pages.size(), def.pageSize);
     return 0;

@@ -150,7 +150,7 @@ public:
 
     // ---- reading ----------------------------------------------------------------------------
 
-    eng::NullAudioDevice& Device() { return *eng::Audio::Get().NullDevice(); }
+    eng::NullAudioDevice& Device() { return *eng::Audio::Current().NullDevice(); }
     // Plays of a clip, optionally only on the source of that object.
     int Plays(std::string_view clip, std::string_view source = {}) {
         int n = 0;
