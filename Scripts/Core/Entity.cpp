@@ -61,7 +61,7 @@ void Entity::Arrow() {
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*parabolaEffect).SetData(*this);
     });
-    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
+    ReturnToIdleLater();
 }
 
 void Entity::Attack() {
@@ -75,7 +75,15 @@ void Entity::Attack() {
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
     });
-    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
+    ReturnToIdleLater();
+}
+
+void Entity::ReturnToIdleLater() {
+    // A shorter cool-down lets a dodge begin before this return comes; it must not cut that
+    // dodge short while its moves go on (a strike would hit a combatant seen dodging).
+    eng::Tweens::DelayedCall(*this, kIdleDelay, [this, begun = actionsBegun_] {
+        if (actionsBegun_ == begun) state = State::idle;
+    });
 }
 
 void Entity::Dodge() {

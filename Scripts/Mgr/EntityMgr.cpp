@@ -28,8 +28,10 @@ void EntityMgr::StartGame() {
         e->animator->Play("Idle");
         e->animator->speed = 1;
     }
-    // A loss froze it; its animation state (perhaps "Death") is left as it is.
+    // A loss froze it. After a win it would lie dead through the new match until its first
+    // action: a living combatant drawn dead is the wrong picture, so it stands up again.
     monster->animator->speed = 1;
+    if (monster->animator->CurrentState() == "Death") monster->animator->Play("Idle");
     monster->cooldownEnd = eng::Time::GameTime() + kFirstActionDelay;
     Revive();
 }

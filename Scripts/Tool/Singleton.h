@@ -11,6 +11,9 @@
 template <class T>
 class Singleton : public eng::Behaviour<T> {
 public:
+    // One manager of a class in a scene: the editor offers to add one only while there is none.
+    static constexpr bool kOneInScene = true;
+
     // The manager instance; never absent.
     static T* I() {
         if (instance) return instance.Get();

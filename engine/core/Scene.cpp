@@ -68,6 +68,25 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::SetRootIndex(SceneObject& root, int index) {
+    assert(!root.GetTransform().Parent());
+    const auto from = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &root; });
+    assert(from != objects_.end());
+    std::unique_ptr<SceneObject> moving = std::move(*from);
+    objects_.erase(from);
+    auto at = objects_.end();
+    int seen = 0;
+    for (auto it = objects_.begin(); index >= 0 && it != objects_.end(); ++it)
+        if (!(*it)->destroyed_ && !(*it)->GetTransform().Parent() && seen++ == index) {
+            at = it;
+            break;
+        }
+    objects_.insert(at, std::move(moving));
+    // The walks' order and the creation numbers agree again.
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->order_ = i;
+    nextOrder_ = objects_.size();
+}
+
 std::vector<SceneObject*> Scene::Templates() const {
     std::vector<SceneObject*> out;
     for (auto& o : templates_)

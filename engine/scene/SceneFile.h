@@ -7,6 +7,9 @@
 //       { "type": "Camera", "id": 2, "fields": { "orthographicSize": 5.4 } } ] } ] }
 // Ids stay what the file had them (new objects and components take the next ids above the
 // highest), so saving after one edit changes the lines of that edit only.
+// An object placed from a template keeps only the template's name ("template": "arrow_1")
+// and its own name, activity, layer, parent and placement: its tree is built from the
+// template's file at each load, so it follows the template.
 // References are ids of the same file (an object's id stands for its transform), null when
 // empty; template references and content are names. Saving the same scene gives the same bytes,
 // and a load followed by a save gives back the bytes loaded (for text this module wrote).
@@ -52,6 +55,9 @@ SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why)
 // Builds a template from text under the name given (tests, the editor). Same failures.
 SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_view text, std::string_view fileName,
                               std::string* why);
+// A template file's tree as ordinary objects of `scene` (which should be loading), to be
+// edited and saved back with SaveTemplateText: its root, or null with the failure in `why`.
+SceneObject* LoadTemplateIntoScene(Scene& scene, std::string_view text, std::string_view fileName, std::string* why);
 // The resource-relative path of a template's file.
 std::string TemplateFilePath(std::string_view name);
 

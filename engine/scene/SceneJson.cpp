@@ -119,10 +119,9 @@ bool ReadSceneFileText(const std::filesystem::path& path, std::string* text, std
     if (!ec && size > kMaxSceneFileBytes)
         return fail(TooLarge());
     FileError error{};
-    std::optional<std::string> bytes = ReadFileText(path, &error, kMaxSceneFileBytes + 1);
+    std::optional<std::string> bytes = ReadFileText(path, kMaxSceneFileBytes, &error);
+    if (!bytes && error == FileError::TooLarge) return fail(TooLarge());  // it grew since it was measured
     if (!bytes) return fail(std::string("cannot read the file: ") + Describe(error));
-    if (bytes->size() > kMaxSceneFileBytes)  // it grew since it was measured
-        return fail(TooLarge());
     *text = std::move(*bytes);
     return true;
 }

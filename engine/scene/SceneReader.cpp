@@ -129,8 +129,8 @@ bool IsFloatArray(const Json& v, size_t n) {
 
 class Reader {
 public:
-    Reader(Scene& scene, std::string_view file, bool isTemplate, std::string_view templateName)
-        : scene_(scene), file_(file), isTemplate_(isTemplate), templateName_(templateName) {}
+    Reader(Scene& scene, std::string_view file, bool isTemplate, std::string_view templateName, bool intoScene = false)
+        : scene_(scene), file_(file), isTemplate_(isTemplate), intoScene_(intoScene), templateName_(templateName) {}
 
     // Returns the template root (templates) or null (scenes); throws LoadError.
     SceneObject* Read(std::string_view text) {
@@ -207,6 +207,10 @@ private:
                 if (!IsFloatArray(v, 3)) Throw(file_, at, "\"" + key + "\" must be [x, y, z] (each a float)");
             } else if (key == "rotation") {
                 if (!IsFloatArray(v, 4)) Throw(file_, at, "\"rotation\" must be a quaternion [x, y, z, w] (each a float)");
+            } else if (key == "template") {
+                if (!v.is_string()) Throw(file_, at, "\"template\" must be a template's name");
+                if (isTemplate_) Throw(file_, at, "a template cannot hold another template's instance");
+                if (j.contains("components")) Throw(file_, at, "an instance of a template takes its components from it");
             } else if (key == "components") {
                 if (!v.is_array()) Throw(file_, at, "\"components\" must be a list");
                 for (size_t i = 0; i < v.size(); ++i) CheckComponent(o, v[i], at.pointer + "/" + std::to_string(i));
@@ -369,8 +373,20 @@ private:
     SceneObject* Build() {
         for (ObjectEntry& o : objects_) {
             const std::string name = (*o.json)["name"];
-            if (isTemplate_ && !root_) {
-                o.made = root_ = &scene_.CreateTemplate(templateName_.empty() ? name : std::string(templateName_));
+            if (const auto t = o.json->find("template"); t != o.json->end()) {
+                // An instance: the template's tree, built from its file now.
+                std::string why;
+                SceneObject* source = LoadTemplate(scene_, t->get<std::string>(), &why);
+                Place at = o.at;
+                at.pointer += "/template";
+                if (!source) Throw(file_, at, why);
+                o.made = &scene_.Clone(*source);
+                o.made->SetName(name);
+                o.made->SetInstanceOf(t->get<std::string>());
+            } else if (isTemplate_ && !root_) {
+                // Opened to be edited, the tree is part of the scene; else the content keeps it.
+                o.made = root_ = intoScene_ ? &scene_.CreateObject(name)
+                                            : &scene_.CreateTemplate(templateName_.empty() ? name : std::string(templateName_));
             } else {
                 o.made = isTemplate_ ? &scene_.CreateObject(name, &root_->GetTransform()) : &scene_.CreateObject(name);
             }
@@ -492,6 +508,7 @@ private:
     Scene& scene_;
     std::string file_;
     bool isTemplate_;
+    bool intoScene_;
     std::string templateName_;
     std::vector<ObjectEntry> objects_;
     std::set<int64_t> idsSeen_;
@@ -566,6 +583,15 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
     loading.pop_back();
     if (loading.empty()) TemplateChainTooLong() = false;
     return root;
+}
+
+SceneObject* LoadTemplateIntoScene(Scene& scene, std::string_view text, std::string_view fileName, std::string* why) {
+    try {
+        return Reader(scene, fileName, true, "", true).Read(text);
+    } catch (const LoadError& e) {
+        if (why) *why = e.line;
+        return nullptr;
+    }
 }
 
 SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why) {

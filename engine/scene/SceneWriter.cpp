@@ -8,7 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/text/SafeText.h"
@@ -49,6 +49,7 @@ private:
         std::vector<const Object*> order;
         for (const SceneObject* o : objects_) {
             order.push_back(o);
+            if (!o->InstanceOf().empty()) continue;  // its components come from its template
             for (size_t i = 1; i < o->ComponentCount(); ++i)
                 if (const Component* c = o->ComponentAt(i); c && !c->Destroyed()) order.push_back(c);
         }
@@ -74,6 +75,7 @@ private:
         Json e;
         e["id"] = ids_[&o];
         e["name"] = o.Name();
+        if (!o.InstanceOf().empty()) e["template"] = o.InstanceOf();
         if (!o.ActiveSelf()) e["active"] = false;
         if (o.Layer() != 0) e["layer"] = o.Layer();
         const Transform& t = o.GetTransform();
@@ -90,6 +92,7 @@ private:
             e["rotation"] = Floats(o, "rotation", {rot.x, rot.y, rot.z, rot.w});
         if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats(o, "scale", {scale.x, scale.y, scale.z});
         if (!error_.empty()) return {};
+        if (!o.InstanceOf().empty()) return e;
         Json components = Json::array();
         for (size_t i = 1; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
@@ -186,11 +189,18 @@ void AddTree(Writer& w, const SceneObject& o) {
 
 }  // namespace
 
+// Whether an ancestor of the object is a template's instance (which the file keeps whole).
+bool InsideInstance(const SceneObject& o) {
+    for (const Transform* p = o.GetTransform().Parent(); p; p = p->Parent())
+        if (!p->Owner().InstanceOf().empty()) return true;
+    return false;
+}
+
 std::optional<std::string> SaveSceneText(const Scene& scene, std::string* why) {
     Writer w(false);
     // Creation order: it is the order the objects wake in.
     for (size_t i = 0; i < scene.ObjectCount(); ++i)
-        if (const SceneObject* o = scene.ObjectAt(i)) w.Add(*o);
+        if (const SceneObject* o = scene.ObjectAt(i); o && !InsideInstance(*o)) w.Add(*o);
     return w.Write(why);
 }
 

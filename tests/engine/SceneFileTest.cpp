@@ -16,7 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/resources/Resources.h"
