@@ -22,6 +22,8 @@ struct FieldInfo {
     std::optional<std::pair<double, double>> range;       // numbers: the inspector's bounds, inclusive
     std::vector<std::pair<std::string, int64_t>> enumNames;  // enums: every member's name and value
     std::type_index refType{typeid(void)};      // references: the class the target must be (or derive from)
+    std::string heading;                        // the inspector shows it above the field (a group's title)
+    std::string tooltip;                        // the inspector shows it when the pointer rests on the field
 
     // The field's current value on `self` (a component of the declaring type or derived from it).
     std::function<FieldValue(const Component& self)> get;
@@ -37,6 +39,15 @@ struct FieldInfo {
     // Chainable refinements used while declaring.
     FieldInfo& Range(double min, double max) {
         range = std::make_pair(min, max);
+        return *this;
+    }
+    // The inspector's title above this field, and its help text.
+    FieldInfo& Heading(std::string text) {
+        heading = std::move(text);
+        return *this;
+    }
+    FieldInfo& Tooltip(std::string text) {
+        tooltip = std::move(text);
         return *this;
     }
     // Marks a string field as naming content of that kind.
