@@ -5,25 +5,12 @@
 
 #include "Scripts/Core/Monster.h"
 #include "Scripts/Mgr/CameraMgr.h"
-#include "editor/EditorModel.h"
-#include "support/GameContent.h"
+#include "DuelEditorFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace {
-
-struct DuelInspector : ::testing::Test {
-    void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json", &why)) << why;
-        file = model.Bytes();
-    }
-    editor::EditorModel model{editor::SceneFilesFormat(), GameContentHooks()};
-    std::string file;
-};
-
-}  // namespace
+using DuelInspector = DuelEditorTest;
 
 TEST_F(DuelInspector, TheCameraManagersFieldsCarryTheirHeadings) {
     const eng::TypeInfo* type = eng::TypeRegistry::Find<CameraMgr>();
