@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 #include "engine/render/Tilemap.h"
+#include "engine/scene/SceneFile.h"
 
 namespace editor {
 
@@ -175,6 +176,30 @@ bool EditorModel::Delete(eng::SceneObject& object) {
     });
 }
 
+namespace {
+
+// Levels from the top down to `t` (1 for a top-level object).
+size_t LevelOf(const eng::Transform* t) {
+    size_t n = 0;
+    for (; t; t = t->Parent()) ++n;
+    return n;
+}
+
+// Levels of the subtree under `root`, itself included; walked without recursion.
+size_t HeightOf(const eng::Transform& root) {
+    size_t height = 0;
+    std::vector<std::pair<const eng::Transform*, size_t>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        const auto [t, level] = todo.back();
+        todo.pop_back();
+        height = std::max(height, level);
+        for (size_t i = 0; i < t->ChildCount(); ++i) todo.emplace_back(t->Child(i), level + 1);
+    }
+    return height;
+}
+
+}  // namespace
+
 bool EditorModel::Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex) {
     return Edit([&] {
         eng::Transform& t = object.GetTransform();
@@ -185,6 +210,12 @@ bool EditorModel::Reparent(eng::SceneObject& object, eng::SceneObject* parent, i
         }
         if (p && p->IsChildOf(t)) {
             eng::Log::Warning("editor: " + object.Name() + " cannot move under its own child " + parent->Name());
+            return false;
+        }
+        // The scene files refuse deeper trees: a save must load again.
+        if (p && LevelOf(p) + HeightOf(t) > eng::kMaxSceneDepth) {
+            eng::Log::Warning("editor: " + object.Name() + " cannot move under " + parent->Name() + ": the hierarchy would be deeper than " +
+                              std::to_string(eng::kMaxSceneDepth) + " levels");
             return false;
         }
         const bool sameParent = t.Parent() == p;
@@ -348,8 +379,7 @@ bool EditorModel::PaintTile(eng::Tilemap& map, eng::Vec3i cell, const eng::Tile&
     return Edit([&] {
         const eng::Tile* now = map.GetTile(cell);
         if (now && now->name == brush.name && now->sprite == brush.sprite) return false;
-        map.SetTile(cell, brush.name, brush.sprite);
-        return true;
+        return map.SetTile(cell, brush.name, brush.sprite);  // false outside the map's range
     });
 }
 

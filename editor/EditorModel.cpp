@@ -1,11 +1,10 @@
 #include "editor/EditorModel.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/SceneJson.h"
 
 namespace editor {
 
@@ -16,16 +15,15 @@ EditorModel::~EditorModel() { DropEngine(); }
 // --- the document ---
 
 bool EditorModel::Open(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const std::string why = "cannot read " + file.string();
+    // A folder, a pipe or a huge file is refused before it is read.
+    std::string text, reason;
+    if (!eng::ReadSceneFileText(file, &text, &reason)) {
+        const std::string why = file.string() + ": " + reason;
         if (error) *error = why;
         eng::Log::Error("editor: " + why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return OpenBytes(text.str(), file, error);
+    return OpenBytes(std::move(text), file, error);
 }
 
 bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error) {

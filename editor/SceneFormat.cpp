@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fields/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/SceneFile.h"
 
 namespace editor {

@@ -31,9 +31,10 @@ public:
         return instance.Get();
     }
 
-    // Records the first instance; a later one removes its own scene object.
+    // Records the first instance; another one removes its own scene object. The one the
+    // accessor recorded before it woke is that instance, not a duplicate: it stays.
     void Wake() override {
-        if (instance) {
+        if (instance && instance.Get() != this) {
             this->Owner().GetScene()->Destroy(this->Owner());
             return;
         }

@@ -110,6 +110,8 @@ private:
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     bool Takes(const Component& c) const { return !editMode_ || c.RunsInEditMode(); }
+    // Whether `c`, its object or an ancestor is to be destroyed at the end of this frame.
+    bool DestroyPending(const Component& c) const;
     // Calls f(object, component) for the components that take `step`, in scene order.
     template <class F>
     void ForEachActive(unsigned step, F&& f);

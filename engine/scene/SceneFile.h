@@ -26,6 +26,12 @@ class Scene;
 class SceneObject;
 
 inline constexpr int kSceneFormatVersion = 1;
+// A file whose hierarchy goes deeper than this is refused: the walks down a tree (activation,
+// destruction, placement, cloning) recurse once a level.
+inline constexpr size_t kMaxSceneDepth = 256;
+// Templates that name templates (which name templates...) are read one inside the other: a
+// chain longer than this is refused.
+inline constexpr size_t kMaxTemplateNesting = 32;
 
 // The scene's objects (not its templates) as text. Null with one line in `why` when something
 // cannot be written (a component type that is not registered, a reference leaving the scene).
@@ -37,6 +43,8 @@ std::optional<std::string> SaveTemplateText(const SceneObject& root, std::string
 // BeginLoading) so that nothing wakes before every field is set. `fileName` names the text in
 // errors. On failure returns false with one line in `why` naming the file, the object, the
 // component and field, and the JSON location, and leaves nothing of the text in the scene.
+// Refused as well: text past the limits of SceneJson.h, numbers that the field's type cannot
+// hold, a hierarchy deeper than kMaxSceneDepth, and an empty reference declared Required.
 bool LoadSceneText(Scene& scene, std::string_view text, std::string_view fileName, std::string* why);
 // The same for a file (absolute, or relative to the resource roots).
 bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string* why);

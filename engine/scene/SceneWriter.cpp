@@ -1,5 +1,6 @@
 // Saving scenes and templates (the format is described in SceneFile.h).
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -7,7 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/text/SafeText.h"
@@ -17,12 +18,6 @@ namespace eng {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json Floats(std::initializer_list<float> values) {
-    Json a = Json::array();
-    for (float v : values) a.push_back(JsonFloat(v));
-    return a;
-}
 
 class Writer {
 public:
@@ -92,9 +87,11 @@ private:
         }
         const Vec3 pos = t.LocalPosition(), scale = t.LocalScale();
         const Quat rot = t.LocalRotation();
-        if (!(pos == Vec3{})) e["position"] = Floats({pos.x, pos.y, pos.z});
-        if (!(rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1)) e["rotation"] = Floats({rot.x, rot.y, rot.z, rot.w});
-        if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats({scale.x, scale.y, scale.z});
+        if (!(pos == Vec3{})) e["position"] = Floats(o, "position", {pos.x, pos.y, pos.z});
+        if (!(rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1))
+            e["rotation"] = Floats(o, "rotation", {rot.x, rot.y, rot.z, rot.w});
+        if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats(o, "scale", {scale.x, scale.y, scale.z});
+        if (!error_.empty()) return {};
         if (!o.InstanceOf().empty()) return e;
         Json components = Json::array();
         for (size_t i = 1; i < o.ComponentCount(); ++i) {
@@ -132,14 +129,18 @@ private:
         if (v.IsNull()) return nullptr;
         if (v.Is<bool>()) return v.As<bool>();
         if (v.Is<int64_t>()) return v.As<int64_t>();
-        if (v.Is<double>()) return JsonFloat(static_cast<float>(v.As<double>()));
+        const std::string field = typeName + "." + f.name;
+        if (v.Is<double>()) {
+            const Json one = Floats(o, field, {static_cast<float>(v.As<double>())});
+            return one.empty() ? Json() : one[0];
+        }
         if (v.Is<std::string>()) return v.As<std::string>();
         if (v.Is<Color>()) {
             const Color c = v.As<Color>();
-            return Floats({c.r, c.g, c.b, c.a});
+            return Floats(o, field, {c.r, c.g, c.b, c.a});
         }
-        if (v.Is<Vec2>()) return Floats({v.As<Vec2>().x, v.As<Vec2>().y});
-        if (v.Is<Vec3>()) return Floats({v.As<Vec3>().x, v.As<Vec3>().y, v.As<Vec3>().z});
+        if (v.Is<Vec2>()) return Floats(o, field, {v.As<Vec2>().x, v.As<Vec2>().y});
+        if (v.Is<Vec3>()) return Floats(o, field, {v.As<Vec3>().x, v.As<Vec3>().y, v.As<Vec3>().z});
         if (v.Is<FieldValue::List>()) {
             Json a = Json::array();
             for (const FieldValue& e : v.As<FieldValue::List>()) a.push_back(Value(f, e, o, typeName));
@@ -150,11 +151,22 @@ private:
             const auto* root = dynamic_cast<const SceneObject*>(target);
             if (const auto* c = dynamic_cast<const Component*>(target)) root = &c->Owner();
             if (root && !root->GetScene() && !root->GetTransform().Parent()) return root->Name();
-            return Fail(o, typeName + "." + f.name, "it does not point at a template");
+            return Fail(o, field, "it does not point at a template");
         }
         auto it = ids_.find(target);
-        if (it == ids_.end()) return Fail(o, typeName + "." + f.name, "the reference points outside the file");
+        if (it == ids_.end()) return Fail(o, field, "the reference points outside the file");
         return it->second;
+    }
+
+    // A value that JSON cannot hold (an infinity, a NaN: a run may produce one) is refused
+    // here rather than written as null into a file that would not load.
+    Json Floats(const SceneObject& o, const std::string& what, std::initializer_list<float> values) {
+        Json a = Json::array();
+        for (float v : values) {
+            if (!std::isfinite(v)) return Fail(o, what, "the value is not a finite number, which a scene file cannot hold");
+            a.push_back(JsonFloat(v));
+        }
+        return a;
     }
 
     Json Fail(const SceneObject& o, const std::string& field, const std::string& reason) {
