@@ -65,8 +65,8 @@ void EntityMgr::Attack() {
 }
 
 void EntityMgr::DeclareFields(eng::FieldList<EntityMgr>& f) {
-    f.Add("entities", &EntityMgr::entities);
-    f.Add("monster", &EntityMgr::monster);
-    f.Add("heroBar", &EntityMgr::heroBar);
-    f.Add("monsterBar", &EntityMgr::monsterBar);
+    f.Add("entities", &EntityMgr::entities).Required(1);  // element 0 is the hero
+    f.Add("monster", &EntityMgr::monster).Required();
+    f.Add("heroBar", &EntityMgr::heroBar).Required();
+    f.Add("monsterBar", &EntityMgr::monsterBar).Required();
 }

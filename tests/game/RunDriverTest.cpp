@@ -3,11 +3,15 @@
 // by a check after the frame, or by the command line's conditions, with the trace's end record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "app/RunDriver.h"
+#include "engine/audio/WavDecoder.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -75,6 +79,36 @@ TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
                   std::string::npos)
             << LastLine(out.str());
     }
+}
+
+// A mix that reaches the most its WAV file may hold (a second here, 4 GiB in a real run) stops
+// the run with one line; the file is complete and holds the mix up to there.
+TEST(RunDriverTest, AnAudioFileThatIsFullStopsTheRunAndIsKeptWhole) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("duel_full_mix_" + std::to_string(::getpid()) + ".wav");
+    DuelOptions options;
+    options.headless = true;
+    options.seed = 3;
+    options.duration = 100.0f;
+    options.audioOutPath = file.string();
+    options.audioOutMostBytes = 22050 * 2;
+    RunFiles files;
+    std::ostringstream out, err;
+    ASSERT_EQ(OpenRunFiles(options, err, files), 0);
+    RunDriver run(options, files);
+    ASSERT_EQ(run.Start({"test", "own frames", false}, out, err), 0) << err.str();
+    CountingSource source;
+    while (run.RunFrame(source)) {
+    }
+    EXPECT_STREQ(run.StopReason(), "audio file full");
+    EXPECT_EQ(eng::Time::FrameCount(), 5u) << "a quarter of a second a frame: full in the fifth";
+    EXPECT_EQ(run.Finish(err), 1);
+    EXPECT_EQ(err.str(), "duel: the audio file " + file.string() +
+                             " is full after 1.0 s of the mix, the most a WAV file holds; the run stopped there\n");
+    const auto clip = eng::LoadWav(file);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Frames(), 22050u);
+    std::filesystem::remove(file);
 }
 
 namespace {
