@@ -109,6 +109,8 @@ TEST(RunDriverTest, AnAudioFileThatIsFullStopsTheRunAndIsKeptWhole) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Frames(), 22050u);
     std::filesystem::remove(file);
+}
+
 namespace {
 
 // A screen's frames on the wall clock: `fps` a second, each a little early or late, as a
