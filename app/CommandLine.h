@@ -29,6 +29,7 @@ struct DuelOptions {
     std::string scenePath;             // a scene file to play instead of the duel's
     bool edit = false;                 // open the editor
     std::string editScene;             // the scene file it opens; empty: the duel
+    std::string editSelect;            // the object the editor selects at start
 };
 
 struct ParsedCommandLine {

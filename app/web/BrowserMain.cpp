@@ -35,9 +35,13 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
 namespace {
+
+// The page's safe margins in CSS pixels (DuelSafeArea), applied to the canvas's pixels each frame.
+eng::Canvas::Insets g_safeCss;
 
 void TellPage(const char* what, int value) {
     EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
@@ -54,6 +58,9 @@ public:
         const double elapsed = lastMs_ > 0 ? (now - lastMs_) / 1000.0 : 0;
         lastMs_ = now;
         eng::FitCanvasToPage(window_);
+        const float ratio = static_cast<float>(eng::CanvasPixelRatio(window_));
+        eng::Canvas::SetSafeInsets({g_safeCss.left * ratio, g_safeCss.top * ratio, g_safeCss.right * ratio,
+                                    g_safeCss.bottom * ratio});
         return {static_cast<float>(elapsed), nullptr, true};
     }
     void Present() override {
@@ -164,6 +171,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageHeld(int held) {
         if (g_run->frames) g_run->frames->Restart();
         emscripten_resume_main_loop();
     }
+}
+
+// The page's safe area: its margins in CSS pixels (a notch, rounded corners, a home bar), which
+// the interface's canvases that fit the safe area keep clear of.
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelSafeArea(float left, float top, float right, float bottom) {
+    g_safeCss = {left, top, right, bottom};
 }
 
 // The screen rectangle of the named scene object's interface element, as JSON in CSS pixels

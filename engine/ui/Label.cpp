@@ -46,6 +46,7 @@ void Label::DeclareFields(FieldList<Label>& f) {
            {"MiddleRight", TextAlign::MiddleRight}, {"LowerLeft", TextAlign::LowerLeft},
            {"LowerCenter", TextAlign::LowerCenter}, {"LowerRight", TextAlign::LowerRight}});
     f.Add("font", &Label::font);
+    f.Add("outline", &Label::outline);
     f.Add("raycastTarget", &Label::raycastTarget);
 }
 

@@ -65,6 +65,9 @@ const phone = await browser.newContext(kPhone);
 const game = await openPage(phone);
 const { page, trace } = game;
 const cdp = await phone.newCDPSession(page);
+// A notch at either side and a home bar, as a phone held sideways has them.
+const kSafe = { left: 47, top: 0, right: 47, bottom: 21 };
+await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: kSafe });
 
 // A button on screen, inside it and large enough for a thumb (CSS pixels).
 async function onScreen(name) {
@@ -162,8 +165,7 @@ await page.waitForTimeout(200);
 check(game, 'a cancelled touch');
 
 // The layout holds on a phone at 16:9 and a tablet at 4:3 as at 19.5:9 and 21:9: the dodge
-// under the left thumb, the strike under the right one, clear of a notch's 47 px at the sides
-// and the home bar's 21 px at the bottom.
+// under the left thumb, the strike under the right one, inside the safe area.
 for (const [width, height] of [[800, 450], [768, 576], [915, 392], [844, 390]]) {
   await page.setViewportSize({ width, height });
   await page.waitForTimeout(300);
@@ -172,10 +174,11 @@ for (const [width, height] of [[800, 450], [768, 576], [915, 392], [844, 390]]) 
   const left = r.btnA, right = r.btnD;
   if (!(left.x + left.w < width / 3 && right.x > 2 * width / 3)) fail(`at ${width}x${height} the buttons are not under the thumbs: ${JSON.stringify(r)}`);
   for (const [name, b] of Object.entries(r))
-    if (b.x < 47 || b.x + b.w > width - 47 || b.y + b.h > height - 21) fail(`at ${width}x${height} ${name} leaves the safe area: ${JSON.stringify(b)}`);
+    if (b.x < kSafe.left || b.x + b.w > width - kSafe.right || b.y + b.h > height - kSafe.bottom)
+      fail(`at ${width}x${height} ${name} leaves the safe area: ${JSON.stringify(b)}`);
   for (const bar of ['heroBar', 'monsterBar']) {
     const b = await page.evaluate(n => window.duelScreenRect(n), bar);
-    if (b.x < 47 || b.x + b.w > width - 47) fail(`at ${width}x${height} ${bar} leaves the safe area: ${JSON.stringify(b)}`);
+    if (b.x < kSafe.left || b.x + b.w > width - kSafe.right) fail(`at ${width}x${height} ${bar} leaves the safe area: ${JSON.stringify(b)}`);
   }
 }
 

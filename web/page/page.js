@@ -144,6 +144,16 @@
   ['contextmenu', 'selectstart', 'dblclick', 'gesturestart'].forEach(e =>
     window.addEventListener(e, ev => ev.preventDefault(), { capture: true }));
 
+  // The screen's safe margins (viewport-fit=cover lets the page reach under a notch), read from
+  // a probe padded by them, for the game's interface to keep clear of.
+  const safe = document.getElementById('safe');
+  function tellSafeArea() {
+    if (!started) return;
+    const s = getComputedStyle(safe), px = v => parseFloat(v) || 0;
+    Module._DuelSafeArea(px(s.paddingLeft), px(s.paddingTop), px(s.paddingRight), px(s.paddingBottom));
+  }
+  window.addEventListener('resize', tellSafeArea);
+
   // The game's log lines read "[info] ...", "[warning] ...", "[error] ..."; anything else on
   // the error stream is a failure of the program.
   const levels = { info: 'info', warning: 'warn', error: 'error' };
@@ -164,7 +174,7 @@
     },
     // Told by the game: it started, its first frame, whether a match is played, the hero hit.
     duelPage: (what, value) => {
-      if (what === 'started') { started = true; if (isHeld()) applyHold(); }
+      if (what === 'started') { started = true; tellSafeArea(); if (isHeld()) applyHold(); }
       else if (what === 'frame') { window.duelFirstFrameMs = performance.now(); progress.style.display = 'none'; }
       else if (what === 'playing') {
         playing = !!value;
