@@ -1,6 +1,6 @@
 #include "Scripts/Core/PauseScreen.h"
 
-#include "engine/core/DeclareFields.h"
+#include "engine/fields/DeclareFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 

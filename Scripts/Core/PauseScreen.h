@@ -13,7 +13,7 @@ class SceneObject;
 
 class PauseScreen : public eng::Behaviour<PauseScreen> {
 public:
-    // The scene settings (see engine/core/DeclareFields.h).
+    // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PauseScreen>& f);
     eng::Ref<eng::SceneObject> panel;  // shown while the game is paused, hidden otherwise
 
