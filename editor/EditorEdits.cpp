@@ -287,21 +287,21 @@ bool EditorModel::RemoveComponent(eng::Component& component) {
 // --- transform ---
 
 bool EditorModel::SetLocalPosition(eng::Transform& t, eng::Vec3 position) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalPosition(position);
         return true;
     });
 }
 
 bool EditorModel::SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalEulerAngles(degrees);
         return true;
     });
 }
 
 bool EditorModel::SetLocalScale(eng::Transform& t, eng::Vec3 scale) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalScale(scale);
         return true;
     });
@@ -356,6 +356,12 @@ eng::SceneObject* EditorModel::PlaceTemplate(std::string_view name, eng::SceneOb
     });
     if (placed) Select(placed);
     return placed;
+}
+
+std::string EditorModel::TemplateOf(const eng::SceneObject& object) const {
+    for (const eng::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (!t->Owner().InstanceOf().empty()) return t->Owner().InstanceOf();
+    return {};
 }
 
 // --- tile painting ---

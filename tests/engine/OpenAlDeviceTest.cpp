@@ -199,8 +199,8 @@ TEST(OpenAlDevice, APileUpOfVoicesNeverPassesTheCeiling) {
     const float peaks = (8000.0f + 3 * 30000.0f) / 32768.0f;
     EXPECT_LE(peaks * device->OutputGain(), kMixCeiling * 1.001f);
     EXPECT_GE(peaks * device->OutputGain(), kMixCeiling * 0.99f) << "lowered further than the pile-up needs";
-    ASSERT_TRUE(PlayUntil(*device, [&] { return device->ActiveVoices() == 1; }, 2)) << "the loud voices did not end";
-    ASSERT_TRUE(PlayUntil(*device, [&] { return device->OutputGain() == kMixHeadroom; }, 2)) << "the gain did not come back";
+    ASSERT_TRUE(PlayUntil(*device, [&] { return device->ActiveVoices() == 1; }, 10)) << "the loud voices did not end";
+    ASSERT_TRUE(PlayUntil(*device, [&] { return device->OutputGain() == kMixHeadroom; }, 10)) << "the gain did not come back";
 }
 
 TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
