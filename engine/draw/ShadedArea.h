@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
