@@ -15,7 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/DuelScene.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
