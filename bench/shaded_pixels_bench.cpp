@@ -15,7 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/DuelScene.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/FileBytes.h"
+#include "engine/files/FileBytes.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         }
     }
     eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
-    const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json");
+    const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json", eng::Resources::MostTextBytes);
     std::string why;
     const auto atlas = text ? eng::PackedAtlas::Parse(*text, why) : std::nullopt;
     if (!atlas) {
