@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         }
     }
     eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
-    const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json");
+    const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json", eng::Resources::MostTextBytes);
     std::string why;
     const auto atlas = text ? eng::PackedAtlas::Parse(*text, why) : std::nullopt;
     if (!atlas) {
