@@ -238,6 +238,9 @@ private:
     // A fresh engine with the bytes loaded, as `fileName`; none when they did not load.
     bool Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error);
     void DropEngine();
+    // Whether the object lies inside a template's instance (with `rootToo`, or is its root),
+    // which a save keeps only by the root's placement; says so in the log when it does.
+    bool InsideInstance(const eng::SceneObject& object, bool rootToo) const;
     // The scene's bytes as its kind of file (scene or template); empty when it cannot be saved.
     std::string SceneBytes() const;
     std::string Name() const { return file_.filename().string(); }

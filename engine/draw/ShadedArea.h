@@ -5,7 +5,6 @@
 // camera with a field of view is clipped away, not projected through it).
 #include <span>
 
-#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 

@@ -53,6 +53,18 @@ TEST_F(DuelInspector, AnInstancesInsidesStayTheTemplates) {
     EXPECT_FALSE(model.SetField(*sprite, "sortingOrder", int64_t{7}, &why));
     EXPECT_NE(why.find("template arrow_1"), std::string::npos) << why;
     EXPECT_EQ(model.Bytes(), placed);
+    // Nothing goes into or out of it, and a template placed under it lands at the top level.
+    eng::SceneObject& hero = *model.GetScene().FindObject("Hero");
+    EXPECT_EQ(model.AddComponent(*arrow, "BoxCollider"), nullptr);
+    EXPECT_EQ(model.CreateEmpty(arrow), nullptr);
+    EXPECT_FALSE(model.Reparent(hero, arrow));
+    eng::SceneObject* second = model.PlaceTemplate("sword_1", arrow);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTransform().Parent(), nullptr);
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(model.Bytes(), placed);
+    arrow = model.GetScene().FindObject("arrow_1");
+    ASSERT_NE(arrow, nullptr);
     // Its own placement is the scene's.
     EXPECT_TRUE(model.SetLocalPosition(arrow->GetTransform(), {1, 1, 0}));
     EXPECT_NE(model.Bytes(), placed);
