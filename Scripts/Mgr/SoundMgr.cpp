@@ -1,6 +1,7 @@
 #include "Scripts/Mgr/SoundMgr.h"
 
 #include <string>
+#include <utility>
 
 #include "Scripts/Core/GameEvents.h"
 #include "engine/audio/AudioClip.h"
@@ -13,10 +14,20 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 
-void SoundManager::Initialize() {
+void SoundManager::LoadClips() {
     for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {
         if (clip) soundCacheDic.insert_or_assign(clip->Name(), clip);  // a later clip of the same name wins
     }
+}
+
+void SoundManager::ClipsArrived() {
+    clipsLater_ = false;
+    LoadClips();
+    if (!musicWaiting_.empty()) PlayMusic(std::exchange(musicWaiting_, std::string()));
+}
+
+void SoundManager::Initialize() {
+    LoadClips();
 
     eng::Camera* camera = eng::Camera::Main();
     eng::AudioSource* source = camera ? camera->Owner().GetComponent<eng::AudioSource>() : nullptr;
@@ -33,6 +44,7 @@ std::shared_ptr<eng::AudioClip> SoundManager::GetClipByName(std::string_view sou
     if (soundName.empty()) return nullptr;
     auto clip = soundCacheDic.find(soundName);
     if (clip == soundCacheDic.end()) {
+        if (clipsLater_) return nullptr;  // its bytes are still on the way
         std::string line = "Sound not found: ";
         line += soundName;
         eng::Log::Error(line);
@@ -45,6 +57,7 @@ std::shared_ptr<eng::AudioClip> SoundManager::GetClipByName(std::string_view sou
 
 void SoundManager::PlayMusic(std::string_view bgm) {
     std::shared_ptr<eng::AudioClip> clip = GetClipByName(bgm);
+    if (!clip && clipsLater_ && !soundCacheDic.contains(bgm)) musicWaiting_ = bgm;
     if (!clip) return;
     eng::AudioSource* source = musicAudioSource.Get();
     if (!source) return;  // reported once by Initialize

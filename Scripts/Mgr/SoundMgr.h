@@ -45,14 +45,23 @@ public:
     // Unblocks the name at once.
     void ClearCooldown(std::string_view soundName);
 
+    // The web page fetches the sounds after its first frame: from ExpectClipsLater until
+    // ClipsArrived, a name not loaded yet is not played, with no error line.
+    static void ExpectClipsLater() { clipsLater_ = true; }
+    // Loads the clips that have arrived; the music asked for meanwhile starts then.
+    void ClipsArrived();
+
     // The music source (a scene setting; Initialize replaces it by the main camera's source).
     eng::Ref<eng::AudioSource> musicAudioSource;
 
 private:
+    void LoadClips();
     std::shared_ptr<eng::AudioClip> GetClipByName(std::string_view soundName);
     void RegisterCooldown(std::string_view soundName);
     // False (with an error line) when there is no source to play on.
     static bool PlayableOn(const eng::AudioSource* audioSource, std::string_view soundName);
 
     bool warnedNoMusicSource_ = false;  // the missing camera source is reported once
+    static inline bool clipsLater_ = false;
+    std::string musicWaiting_;  // asked for before the clips arrived
 };

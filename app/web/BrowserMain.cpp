@@ -4,7 +4,7 @@
 // display rate and draws no more than 60 frames a second), the canvas fitted to the page,
 // touches from the page's script, the OpenAL device on Web Audio, and the page told when the
 // game has started, when a match runs (wake lock, the back button) and when the hero is hit
-// (vibration). The page's script passes the command line from its address (?trace=1 sends
+// (vibration), and when the sound package has arrived. The page's script passes the command line from its address (?trace=1 sends
 // the trace to the console) and calls DuelPageHeld while the game must stand still (the page
 // hidden, the phone upright, the player's pause).
 #include <emscripten/emscripten.h>
@@ -18,6 +18,7 @@
 #include "Scripts/Core/Entity.h"
 #include "Scripts/Core/GameEvents.h"
 #include "Scripts/Core/Player.h"
+#include "Scripts/Mgr/SoundMgr.h"
 #include "app/CommandLine.h"
 #include "app/FrameSource.h"
 #include "app/RunDriver.h"
@@ -145,6 +146,8 @@ int Start(const std::vector<std::string>& args) {
     if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
     engine.Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
 
+    // The sounds come in a package of their own after the first frame (DuelSoundArrived).
+    SoundManager::ExpectClipsLater();
     const eng::Vec2 fb = run.window->FramebufferSize();
     char detail[64];
     std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
@@ -171,6 +174,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageHeld(int held) {
         if (g_run->frames) g_run->frames->Restart();
         emscripten_resume_main_loop();
     }
+}
+
+// The sound package is in the file system: the game loads its clips, and plays from now on what
+// it asks for (a sound asked for before was not played; the music asked for starts now).
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelSoundArrived() {
+    if (g_run && g_run->driver) SoundManager::I()->ClipsArrived();
 }
 
 // The page's safe area: its margins in CSS pixels (a notch, rounded corners, a home bar), which

@@ -18,6 +18,9 @@ import { serve, closeServer, launchChromium, kPhone } from './browser.mjs';
 const pageDir = path.resolve(process.argv[2] || 'build-web/page');
 const headlessDuel = process.argv[3] ? path.resolve(process.argv[3]) : '';
 const kBudget = 1.5 * 1024 * 1024;
+// What the first frame may wait for on the wire: the program and the content of the menu and the
+// duel; the sounds and the music come after it.
+const kFirstFrameBudget = 1100 * 1024;
 const kWholeTest = 240_000;  // ms
 
 function fail(why) {
@@ -26,7 +29,8 @@ function fail(why) {
 }
 const watchdog = setTimeout(() => fail(`still running after ${kWholeTest / 1000} s`), kWholeTest);
 
-const [gzipped, onTheWire] = (await readFile(path.join(pageDir, 'budget.txt'), 'utf8')).trim().split('\n').map(Number);
+const [gzipped, onTheWire, firstOnTheWire] =
+  (await readFile(path.join(pageDir, 'budget.txt'), 'utf8')).trim().split('\n').map(Number);
 if (!(gzipped > 0 && gzipped <= kBudget)) fail(`the page weighs ${gzipped} bytes gzipped, over the ${kBudget} budget`);
 await stat(path.join(pageDir, 'duel.wasm'));
 
@@ -98,9 +102,13 @@ const load = await page.evaluate(() => {
 console.log(`web page: first frame ${Math.round(load.at)} ms after navigation, ${load.bytes} bytes on the wire before it ` +
             `(${load.files} files; the whole page ${onTheWire} on the wire, ${gzipped} all gzipped)`);
 if (!(load.wasmSent > 0 && load.wasmSent < 0.5 * load.wasmBody)) fail(`the program came uncompressed: ${JSON.stringify(load)}`);
-if (load.bytes < 0.9 * onTheWire || load.bytes > 1.05 * onTheWire)
-  fail(`the bytes before the first frame (${load.bytes}) are not what the build counts on the wire (${onTheWire})`);
+if (load.bytes < 0.95 * firstOnTheWire || load.bytes > 1.05 * firstOnTheWire)
+  fail(`the bytes before the first frame (${load.bytes}) are not what the build counts for it (${firstOnTheWire})`);
+if (load.bytes > kFirstFrameBudget) fail(`the first frame waits for ${load.bytes} bytes, over its ${kFirstFrameBudget}`);
 if (await shown('progress')) fail('the progress bar stays after the first frame');
+// The sound package comes after the first frame, and the music the menu asked for starts then.
+await waitFor(game, 'the sound package', () => page.evaluate(() => !!window.duelSoundArrived), 20000);
+await waitFor(game, 'the music', () => trace.some(e => e.ev === 'music'), 5000);
 check(game, 'before the first tap');
 
 await tap('btnStart');
@@ -216,6 +224,8 @@ const cached = await page.evaluate(async () => {
   return { caches: names.length, files: requests.length, distinct: new Set(requests.map(u => u.replace(/index\.html$/, ''))).size };
 });
 if (cached.caches !== 1 || cached.files !== cached.distinct) fail(`the service worker keeps a file twice: ${JSON.stringify(cached)}`);
+if (!(await page.evaluate(async () => !!(await caches.match('duel-sound.data')))))
+  fail('the service worker does not keep the sound package');
 const manifest = JSON.parse(await readFile(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
 if (!manifest.id || !manifest.icons.some(i => i.purpose === 'any') || !manifest.icons.some(i => i.purpose === 'maskable') ||
     manifest.icons.some(i => /\s/.test(i.purpose || '')))

@@ -11,6 +11,10 @@
   if (query.get('trace') === '1') args.push('--trace', '-');
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('autoplay')) args.push('--autoplay');
+  // A seeded run is one to replay elsewhere: its sounds come with the program, so that nothing
+  // in it depends on when the network brought them.
+  const soundWithProgram = query.has('seed');
+  if (soundWithProgram) document.write('<script src="duel-sound-data.js"><\/script>');
 
   // Web Audio may start only from a touch, click or key. The game's sound device makes its
   // context at start-up; every context made is kept here to be resumed then, and suspended
@@ -180,8 +184,18 @@
     },
     // Told by the game: it started, its first frame, whether a match is played, the hero hit.
     duelPage: (what, value) => {
-      if (what === 'started') { started = true; tellSafeArea(); if (isHeld()) applyHold(); }
-      else if (what === 'frame') { window.duelFirstFrameMs = performance.now(); progress.style.display = 'none'; }
+      if (what === 'started') {
+        started = true;
+        tellSafeArea();
+        if (isHeld()) applyHold();
+        if (soundWithProgram) soundArrived();
+      }
+      else if (what === 'frame') {
+        window.duelFirstFrameMs = performance.now();
+        progress.style.display = 'none';
+        fetchSound();
+        registerWorker();
+      }
       else if (what === 'playing') {
         playing = !!value;
         if (playing) { askWakeLock(); guardBack(); } else { letScreenSleep(); dropGuard(); }
@@ -194,6 +208,26 @@
   window.duelAudioStates = () => contexts.map(c => c.state);
   window.duelScreenRect = name => JSON.parse(Module.ccall('DuelScreenRect', 'string', ['string'], [name]));
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(e => console.warn('service worker: ' + e));
+  // After the first frame: the sounds and the music, packaged apart so that the first frame
+  // waits for none of their bytes. The toolkit's package script mounts them and lets go of its
+  // download's dependency; then the game loads them.
+  function soundArrived() { window.duelSoundArrived = true; Module._DuelSoundArrived(); }
+  function fetchSound() {
+    if (soundWithProgram) return;
+    const letGo = Module.removeRunDependency;
+    Module.removeRunDependency = id => {
+      letGo(id);
+      if (/^datafile_.*duel-sound\.data$/.test(id)) soundArrived();
+    };
+    const script = document.createElement('script');
+    script.src = 'duel-sound-data.js';
+    document.body.appendChild(script);
+  }
+
+  // The service worker (which fetches the whole page once more for its cache) also waits for
+  // the first frame, to leave the line to what the first frame needs.
+  function registerWorker() {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(e => console.warn('service worker: ' + e));
+  }
 })();
