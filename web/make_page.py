@@ -7,7 +7,7 @@ duel-data.js), writes the service worker with the list of files and a version ma
 contents, and prints what every file weighs on the wire (gzipped where a static host compresses
 it: html, js, wasm, json, the manifest; as it is otherwise) and the total against the budget.
 budget.txt keeps the whole page gzipped, the total on the wire and what of it the first frame
-waits for: the files the page itself loads before it (the sound package and the service worker
+waits for: the files the page itself loads before it (the late package and the service worker
 come after it; the icons and the manifest are the browser's, fetched when it pleases)."""
 import gzip
 import hashlib
@@ -29,7 +29,7 @@ def main():
                 continue
             shutil.copyfile(os.path.join(folder, name), os.path.join(out, name))
     files = ['index.html', 'page.js', 'manifest.webmanifest', 'duel-data.js', 'duel.js', 'duel.wasm', 'duel.data',
-             'duel-sound-data.js', 'duel-sound.data']
+             'duel-late-data.js', 'duel-late.data']
     files += sorted(n for n in os.listdir(icons) if n.endswith('.png'))
     digest = hashlib.sha256()
     for name in files:

@@ -4,7 +4,7 @@
 // display rate and draws no more than 60 frames a second), the canvas fitted to the page,
 // touches from the page's script, the OpenAL device on Web Audio, and the page told when the
 // game has started, when a match runs (wake lock, the back button) and when the hero is hit
-// (vibration), and when the sound package has arrived. The page's script passes the command line from its address (?trace=1 sends
+// (vibration), and when the late content has arrived. The page's script passes the command line from its address (?trace=1 sends
 // the trace to the console) and calls DuelPageHeld while the game must stand still (the page
 // hidden, the phone upright, the player's pause).
 #include <emscripten/emscripten.h>
@@ -146,8 +146,10 @@ int Start(const std::vector<std::string>& args) {
     if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
     engine.Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
 
-    // The sounds come in a package of their own after the first frame (DuelSoundArrived).
+    // The sounds and the boss phase's pictures come in a package of their own after the first
+    // frame (DuelLateContent).
     SoundManager::ExpectClipsLater();
+    renderer.ExpectPicturesLater(true);
     const eng::Vec2 fb = run.window->FramebufferSize();
     char detail[64];
     std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
@@ -176,10 +178,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageHeld(int held) {
     }
 }
 
-// The sound package is in the file system: the game loads its clips, and plays from now on what
-// it asks for (a sound asked for before was not played; the music asked for starts now).
-extern "C" EMSCRIPTEN_KEEPALIVE void DuelSoundArrived() {
-    if (g_run && g_run->driver) SoundManager::I()->ClipsArrived();
+// The late package is in the file system: the game loads its clips and plays from now on what it
+// asks for (a sound asked for before was not played; the music asked for starts now), and its
+// pictures show from the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelLateContent() {
+    if (!g_run || !g_run->driver) return;
+    g_run->driver->GetEngine().Get<eng::GlRenderer>().ExpectPicturesLater(false);
+    SoundManager::I()->ClipsArrived();
 }
 
 // The page's safe area: its margins in CSS pixels (a notch, rounded corners, a home bar), which

@@ -155,9 +155,10 @@ void FrameDraw::AddSprite(const SpriteRenderer& r, DrawTextures& textures) {
     const auto wc = r.WorldCorners();
     const Vec3 corners[4] = {wc[0], wc[1], wc[2], wc[3]};
     if (OutsideView(corners)) return;
-    const TextureRegion& tex = textures.Get(r.sprite->Texture());
+    const TextureRegion* tex = textures.GetArrived(r.sprite->Texture());
+    if (!tex) return;
     world_.BeginItem(r.SortingLayerIndex(), r.sortingOrder, Depth(r.GetTransform().Position()));
-    world_.AddPicture(tex, corners, r.sprite->UvRect(), Tint(r.color, r));
+    world_.AddPicture(*tex, corners, r.sprite->UvRect(), Tint(r.color, r));
 }
 
 void FrameDraw::AddTilemap(const TilemapRenderer& r, DrawTextures& textures) {

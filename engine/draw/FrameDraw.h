@@ -37,6 +37,9 @@ public:
     // The texture of that name (a resource path without ".png"). The reference stays valid as
     // long as the textures do.
     virtual const TextureRegion& Get(const std::string& name) = 0;
+    // The same, or null while the picture is still on its way (content that arrives after the
+    // first frame): a sprite of it is then not drawn, and no one is told.
+    virtual const TextureRegion* GetArrived(const std::string& name) { return &Get(name); }
     // A white patch (flat quads) and a soft round dot (particles).
     virtual const TextureRegion& White() const = 0;
     virtual const TextureRegion& Dot() const = 0;

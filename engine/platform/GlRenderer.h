@@ -62,6 +62,9 @@ public:
     uint64_t FramesCleared() const { return clears_; }
     // The next frame is drawn whatever it holds (the window's picture was lost).
     void RequestRedraw() { redrawRequested_ = true; }
+    // Pictures that come after the first frame (a web page's late content): until told they
+    // are there, a sprite whose picture is not found yet is not drawn, with no log line.
+    void ExpectPicturesLater(bool on) { textures_.ExpectLater(on); }
     // The texture atlas pages in use (for reports).
     int TexturePages() const { return textures_.Atlas().PageCount(); }
     // Where the texture of that name (a sprite's Texture()) sits in the atlas, or null while it

@@ -123,6 +123,11 @@ const TextureRegion* TextureCache::Find(const std::string& name) const {
     return it == regions_.end() ? nullptr : &it->second;
 }
 
+const TextureRegion* TextureCache::GetArrived(const std::string& name) {
+    if (expectLater_ && !regions_.contains(name) && Resources::FindFile(name + ".png").empty()) return nullptr;
+    return &Get(name);
+}
+
 const TextureRegion& TextureCache::Get(const std::string& name) {
     auto it = regions_.find(name);
     if (it != regions_.end()) return it->second;

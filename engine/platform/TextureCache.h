@@ -32,6 +32,11 @@ public:
     // The texture of that name, loaded from the resource roots on first use; the white patch
     // when there is no such file. The reference stays valid until Destroy.
     const TextureRegion& Get(const std::string& name) override;
+    // Null for a name with no file while pictures are still expected (ExpectLater).
+    const TextureRegion* GetArrived(const std::string& name) override;
+    // While on, a picture not found yet is taken for one still on its way: GetArrived gives
+    // null for it, with no log line, and looks again next time.
+    void ExpectLater(bool on) { expectLater_ = on; }
     // The region of a name already loaded, or null.
     const TextureRegion* Find(const std::string& name) const;
 
@@ -51,6 +56,7 @@ private:
     std::unordered_map<std::string, TextureRegion> regions_;
     std::unordered_map<std::string, std::vector<InkBox>> ink_;  // what the regions' ink spans show
     TextureRegion white_, dot_;
+    bool expectLater_ = false;
 };
 
 }  // namespace eng

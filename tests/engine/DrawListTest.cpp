@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,14 @@ std::vector<uint32_t> QuadTextures(const DrawList& list) {
     return out;
 }
 
-// Textures by name, each its own id in the order first asked for; white 900, dot 901.
+// Textures by name, each its own id in the order first asked for; white 900, dot 901. Names in
+// `onTheWay` have not arrived yet.
 struct NamedTextures : DrawTextures {
     std::map<std::string, TextureRegion> regions;
+    std::set<std::string> onTheWay;
+    const TextureRegion* GetArrived(const std::string& name) override {
+        return onTheWay.contains(name) ? nullptr : &Get(name);
+    }
     TextureRegion white{900}, dot{901};
     const TextureRegion& Get(const std::string& name) override {
         auto [it, added] = regions.try_emplace(name);
@@ -359,6 +365,23 @@ TEST_F(FrameDrawFixture, TheWorldPassSortsCullsAndDrawsParticlesJustAfterTheirRe
 
     frame.DrawScene(scene, nullptr, textures);
     EXPECT_TRUE(frame.World().Empty()) << "no camera, no world";
+}
+
+// A sprite whose picture is still on its way is left out of the frame, and drawn in its place
+// once the picture is there.
+TEST_F(FrameDrawFixture, ASpriteWhosePictureHasNotArrivedIsNotDrawnUntilItHas) {
+    MakeSprite("back", "Background", 0, {0, 0, 0});
+    MakeSprite("fog", "Entities", 0, {0, 0, 1});
+    MakeSprite("front", "Entities", 1, {0, 0, 2});
+    scene.FinishLoading();
+    textures.onTheWay.insert("Sprites/fog");
+    runner.Step();
+    frame.DrawScene(scene, Camera::Main(), textures);
+    EXPECT_EQ(QuadTextures(frame.World()), (std::vector<uint32_t>{Sprite("back"), Sprite("front")}));
+
+    textures.onTheWay.clear();
+    frame.DrawScene(scene, Camera::Main(), textures);
+    EXPECT_EQ(QuadTextures(frame.World()), (std::vector<uint32_t>{Sprite("back"), Sprite("fog"), Sprite("front")}));
 }
 
 TEST_F(FrameDrawFixture, CanvasesDrawBySortOrderEachElementBeforeItsChildren) {

@@ -205,3 +205,28 @@ TEST(SoundLoading, ALaterClipOfTheSameNameReplacesTheEarlierOne) {
     ASSERT_EQ(mgr.soundCacheDic.count("Hit"), 1u);
     EXPECT_EQ(mgr.soundCacheDic.find("Hit")->second->Frames(), 1600u);
 }
+
+// The web page's sounds arrive after its first frame: until then a name not loaded is silently
+// not played, the music asked for waits and starts when the clips arrive; afterwards a missing
+// name is an error again.
+TEST_F(Sounds, ClipsArrivingLaterAreSilentUntilThereAndTheMusicAskedForStartsThen) {
+    LogCapture log;
+    SoundManager::ExpectClipsLater();
+    mgr.PlayEffect(&a, "Late");
+    mgr.PlayMusic("bgm_a_late");
+    mgr.PlayMusic("bgm_late");  // the last asked for is the one that starts
+    mgr.PlayEffect(&a, "Hit");  // what is there plays as ever
+    EXPECT_EQ(CountOf("Late") + CountOf("bgm_late") + CountOf("bgm_a_late"), 0u);
+    EXPECT_EQ(PlaysOf("Hit"), std::vector<std::string>{"A"});
+    EXPECT_TRUE(log.Entries().empty()) << "nothing is said of a sound still on its way";
+    EXPECT_TRUE(musicEvents.empty());
+
+    SoundRoot late{{"Late", "bgm_late"}};
+    mgr.ClipsArrived();
+    EXPECT_EQ(PlaysOf("bgm_late"), std::vector<std::string>{std::string(Camera::kMainName)});
+    EXPECT_EQ(musicEvents, std::vector<std::string>{"bgm_late"});
+    mgr.PlayEffect(&b, "Late");
+    EXPECT_EQ(PlaysOf("Late"), std::vector<std::string>{"B"});
+    mgr.PlayEffect(&a, "Nope");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Sound not found: Nope"), 1) << "once arrived, a missing name is an error";
+}

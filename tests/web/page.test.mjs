@@ -106,8 +106,8 @@ if (load.bytes < 0.95 * firstOnTheWire || load.bytes > 1.05 * firstOnTheWire)
   fail(`the bytes before the first frame (${load.bytes}) are not what the build counts for it (${firstOnTheWire})`);
 if (load.bytes > kFirstFrameBudget) fail(`the first frame waits for ${load.bytes} bytes, over its ${kFirstFrameBudget}`);
 if (await shown('progress')) fail('the progress bar stays after the first frame');
-// The sound package comes after the first frame, and the music the menu asked for starts then.
-await waitFor(game, 'the sound package', () => page.evaluate(() => !!window.duelSoundArrived), 20000);
+// The late package comes after the first frame, and the music the menu asked for starts then.
+await waitFor(game, 'the late package', () => page.evaluate(() => !!window.duelLateArrived), 20000);
 await waitFor(game, 'the music', () => trace.some(e => e.ev === 'music'), 5000);
 check(game, 'before the first tap');
 
@@ -224,8 +224,8 @@ const cached = await page.evaluate(async () => {
   return { caches: names.length, files: requests.length, distinct: new Set(requests.map(u => u.replace(/index\.html$/, ''))).size };
 });
 if (cached.caches !== 1 || cached.files !== cached.distinct) fail(`the service worker keeps a file twice: ${JSON.stringify(cached)}`);
-if (!(await page.evaluate(async () => !!(await caches.match('duel-sound.data')))))
-  fail('the service worker does not keep the sound package');
+if (!(await page.evaluate(async () => !!(await caches.match('duel-late.data')))))
+  fail('the service worker does not keep the late package');
 const manifest = JSON.parse(await readFile(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
 if (!manifest.id || !manifest.icons.some(i => i.purpose === 'any') || !manifest.icons.some(i => i.purpose === 'maskable') ||
     manifest.icons.some(i => /\s/.test(i.purpose || '')))

@@ -11,10 +11,10 @@
   if (query.get('trace') === '1') args.push('--trace', '-');
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('autoplay')) args.push('--autoplay');
-  // A seeded run is one to replay elsewhere: its sounds come with the program, so that nothing
-  // in it depends on when the network brought them.
-  const soundWithProgram = query.has('seed');
-  if (soundWithProgram) document.write('<script src="duel-sound-data.js"><\/script>');
+  // A seeded run is one to replay elsewhere: its late content comes with the program, so that
+  // nothing in it depends on when the network brought it.
+  const lateWithProgram = query.has('seed');
+  if (lateWithProgram) document.write('<script src="duel-late-data.js"><\/script>');
 
   // Web Audio may start only from a touch, click or key. The game's sound device makes its
   // context at start-up; every context made is kept here to be resumed then, and suspended
@@ -188,12 +188,12 @@
         started = true;
         tellSafeArea();
         if (isHeld()) applyHold();
-        if (soundWithProgram) soundArrived();
+        if (lateWithProgram) lateArrived();
       }
       else if (what === 'frame') {
         window.duelFirstFrameMs = performance.now();
         progress.style.display = 'none';
-        fetchSound();
+        fetchLate();
         registerWorker();
       }
       else if (what === 'playing') {
@@ -208,19 +208,19 @@
   window.duelAudioStates = () => contexts.map(c => c.state);
   window.duelScreenRect = name => JSON.parse(Module.ccall('DuelScreenRect', 'string', ['string'], [name]));
 
-  // After the first frame: the sounds and the music, packaged apart so that the first frame
-  // waits for none of their bytes. The toolkit's package script mounts them and lets go of its
-  // download's dependency; then the game loads them.
-  function soundArrived() { window.duelSoundArrived = true; Module._DuelSoundArrived(); }
-  function fetchSound() {
-    if (soundWithProgram) return;
+  // After the first frame: the sounds, the music and the boss phase's fog bank, packaged apart
+  // so that the first frame waits for none of their bytes. The toolkit's package script mounts
+  // them and lets go of its download's dependency; then the game takes them.
+  function lateArrived() { window.duelLateArrived = true; Module._DuelLateContent(); }
+  function fetchLate() {
+    if (lateWithProgram) return;
     const letGo = Module.removeRunDependency;
     Module.removeRunDependency = id => {
       letGo(id);
-      if (/^datafile_.*duel-sound\.data$/.test(id)) soundArrived();
+      if (/^datafile_.*duel-late\.data$/.test(id)) lateArrived();
     };
     const script = document.createElement('script');
-    script.src = 'duel-sound-data.js';
+    script.src = 'duel-late-data.js';
     document.body.appendChild(script);
   }
 
