@@ -4,9 +4,10 @@
 // display rate and draws no more than 60 frames a second), the canvas fitted to the page,
 // touches from the page's script, the OpenAL device on Web Audio, and the page told when the
 // game has started, when a match runs (wake lock, the back button) and when the hero is hit
-// (vibration), and when the late content has arrived. The page's script passes the command line from its address (?trace=1 sends
-// the trace to the console) and calls DuelPageHeld while the game must stand still (the page
-// hidden, the phone upright, the player's pause).
+// (vibration). The page's script passes the command line from its address (?trace=1 sends
+// the trace to the console), calls DuelPageHeld while the game must stand still (the page
+// hidden, the phone upright, the player's pause) and DuelLateContent when the content fetched
+// after the first frame is there.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
