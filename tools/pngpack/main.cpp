@@ -2,7 +2,8 @@
 //   pngpack IN.png OUT.png [--half]
 // Every row takes the PNG filter that leaves the least to compress (the smallest sum of
 // magnitudes), and the rows go through zlib at its best level; the drawing tools' own writer
-// favours speed. --half keeps every other pixel's worth, averaging each 2x2 block with its
+// favours speed. The picture keeps only the channels it needs (grey when every pixel is, no
+// alpha when every pixel is opaque): the same pixels, read back as RGBA. --half keeps every other pixel's worth, averaging each 2x2 block with its
 // alpha (for soft pictures shown large, where the difference does not show). The sprite's
 // texture coordinates are fractions of the picture, so a halved picture fills the same quad.
 #include <zlib.h>
@@ -53,21 +54,47 @@ int Paeth(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// The pixels in the fewest PNG channels that hold them all: 1 grey, 2 grey and alpha, 3 RGB or
+// 4 RGBA; `colourType` is the PNG header's.
+struct Channels {
+    int count = 4;
+    uint8_t colourType = 6;
+    std::vector<uint8_t> bytes;
+};
+
+Channels Narrow(const Image& img) {
+    bool grey = true, opaque = true;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        grey = grey && img.rgba[i] == img.rgba[i + 1] && img.rgba[i] == img.rgba[i + 2];
+        opaque = opaque && img.rgba[i + 3] == 255;
+    }
+    Channels out;
+    out.count = (grey ? 1 : 3) + (opaque ? 0 : 1);
+    out.colourType = grey ? (opaque ? 0 : 4) : (opaque ? 2 : 6);
+    out.bytes.reserve(img.rgba.size() / 4 * out.count);
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        out.bytes.insert(out.bytes.end(), &img.rgba[i], &img.rgba[i] + (grey ? 1 : 3));
+        if (!opaque) out.bytes.push_back(img.rgba[i + 3]);
+    }
+    return out;
+}
+
 // The filtered rows, each led by its filter type.
-std::vector<uint8_t> Filter(const Image& img) {
-    const size_t stride = static_cast<size_t>(img.width) * 4;
+std::vector<uint8_t> Filter(const Channels& pixels, int width, int height) {
+    const size_t bpp = static_cast<size_t>(pixels.count);
+    const size_t stride = static_cast<size_t>(width) * bpp;
     std::vector<uint8_t> out;
-    out.reserve((stride + 1) * img.height);
+    out.reserve((stride + 1) * height);
     std::vector<uint8_t> zero(stride, 0), candidate(stride), best(stride);
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* row = &img.rgba[y * stride];
-        const uint8_t* up = y > 0 ? &img.rgba[(y - 1) * stride] : zero.data();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &pixels.bytes[y * stride];
+        const uint8_t* up = y > 0 ? &pixels.bytes[(y - 1) * stride] : zero.data();
         long bestCost = -1;
         int bestType = 0;
         for (int type = 0; type < 5; ++type) {
             long cost = 0;
             for (size_t i = 0; i < stride; ++i) {
-                const int a = i >= 4 ? row[i - 4] : 0, b = up[i], c = i >= 4 ? up[i - 4] : 0;
+                const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
                 const int predicted = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : Paeth(a, b, c);
                 candidate[i] = static_cast<uint8_t>(row[i] - predicted);
                 cost += std::abs(static_cast<int8_t>(candidate[i]));
@@ -97,7 +124,8 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 
 bool Write(const Image& img, const char* path) {
-    const std::vector<uint8_t> rows = Filter(img);
+    const Channels pixels = Narrow(img);
+    const std::vector<uint8_t> rows = Filter(pixels, img.width, img.height);
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
     std::vector<uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK)
@@ -107,7 +135,7 @@ bool Write(const Image& img, const char* path) {
     std::vector<uint8_t> header;
     PutU32(header, static_cast<uint32_t>(img.width));
     PutU32(header, static_cast<uint32_t>(img.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    header.insert(header.end(), {8, pixels.colourType, 0, 0, 0});  // 8 bits, deflate, adaptive filters, no interlace
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", packed);
     Chunk(png, "IEND", {});
