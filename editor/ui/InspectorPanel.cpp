@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editor/ui/EditorUi.h"
@@ -127,6 +128,9 @@ void DrawInspector(EditorUi& ui) {
     // Widgets of one object are not those of another: a field being typed into when the
     // selection changes cannot report its text as the new object's.
     ImGui::PushID(reinterpret_cast<void*>(static_cast<uintptr_t>(o->InstanceId())));
+    // The field names take a share of the panel that grows with it, so dragging the panel wider
+    // gives long names their room.
+    ImGui::PushItemWidth(-std::max(130.0f, ImGui::GetWindowWidth() * 0.42f));
     if (!editing) ImGui::BeginDisabled();
     DrawObjectHeader(m, *o);
     if (!editing) ImGui::EndDisabled();
@@ -142,6 +146,7 @@ void DrawInspector(EditorUi& ui) {
     if (!editing && from.empty()) ImGui::BeginDisabled();
     if (m.Selected() == o) DrawAddComponent(ui, *o);
     if (!editing || !from.empty()) ImGui::EndDisabled();
+    ImGui::PopItemWidth();
     ImGui::PopID();
     ImGui::End();
 }
