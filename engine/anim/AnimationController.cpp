@@ -141,6 +141,12 @@ Transform* AnimationController::FindChild(std::string_view path) const {
     return t;
 }
 
+Component* ColorTarget::Find(const SceneObject& object, ColorTarget*& as) {
+    for (Component* c : object.GetComponents<Component>())
+        if ((as = dynamic_cast<ColorTarget*>(c))) return c;
+    return nullptr;
+}
+
 void AnimationController::Bind() {
     bindings_.clear();
     if (!clip_) return;
@@ -153,9 +159,7 @@ void AnimationController::Bind() {
         if (curve.property == AnimProperty::Color) {
             for (size_t k = 0; k < colorBindings_.size(); ++k)
                 if (colorBindings_[k].path == curve.path) b.colorBinding = static_cast<int>(k);
-            if (b.colorBinding < 0 && target)
-                if (auto* ct = target->Owner().GetComponent<ColorTarget>())
-                    b.colorTarget = dynamic_cast<Component*>(ct);
+            if (b.colorBinding < 0 && target) b.colorTarget = ColorTarget::Find(target->Owner(), b.colorSink);
             if (b.colorBinding < 0 && !b.colorTarget)
                 WarnOnce(warnedPaths_, curve.path,
                          "Animation " + clip_->name + " on " + Owner().Name() + ": nothing takes the colour at '" +
@@ -180,8 +184,8 @@ void AnimationController::Apply() {
             if (b.colorBinding >= 0) {
                 if (colorBindings_[static_cast<size_t>(b.colorBinding)].setter)
                     colorBindings_[static_cast<size_t>(b.colorBinding)].setter(c);
-            } else if (Component* comp = b.colorTarget.Get()) {
-                if (auto* ct = dynamic_cast<ColorTarget*>(comp)) ct->SetAnimatedColor(c);
+            } else if (b.colorTarget) {
+                b.colorSink->SetAnimatedColor(c);
             }
             continue;
         }

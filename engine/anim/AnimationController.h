@@ -23,6 +23,7 @@ template <class T>
 class FieldList;
 
 class AnimationClip;
+class SceneObject;
 class Transform;
 
 // A component that takes an animated colour (a sprite renderer, a label...).
@@ -30,6 +31,9 @@ class ColorTarget {
 public:
     virtual ~ColorTarget() = default;
     virtual void SetAnimatedColor(Color c) = 0;
+    // The first component of the object that takes a colour, or null (a cross cast: only when
+    // binding, never per frame).
+    static Component* Find(const SceneObject& object, ColorTarget*& as);
 };
 
 class AnimationController : public Behaviour<AnimationController> {
@@ -82,6 +86,7 @@ private:
         Ref<Transform> target;  // resolved child, or empty
         int colorBinding = -1;  // index into colorBindings_, or -1
         Ref<Component> colorTarget;  // a ColorTarget component on the child, or empty
+        ColorTarget* colorSink = nullptr;  // that component as a ColorTarget, while it lives
     };
     struct ColorBinding {
         std::string path;

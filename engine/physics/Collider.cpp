@@ -8,7 +8,7 @@
 
 namespace eng {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+Collider::Collider(const Collider& other) : Typed<Collider>(other), isTrigger(other.isTrigger) {}
 
 Collider::~Collider() = default;
 

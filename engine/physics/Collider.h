@@ -12,7 +12,7 @@ class FieldList;
 
 class Physics;
 
-class Collider : public Component {
+class Collider : public Typed<Collider> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Collider>& f);

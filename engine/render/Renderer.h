@@ -16,7 +16,7 @@ class FieldList;
 
 enum class ShadowCasting { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
-class Renderer : public Component {
+class Renderer : public Typed<Renderer> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Renderer>& f);
