@@ -109,7 +109,7 @@ void Entity::ReceiveDamage(int damage) {
 
 void Entity::DeclareFields(eng::FieldList<Entity>& f) {
     f.Add("id", &Entity::id);
-    f.Add("entityType", &Entity::entityType, {{"Hero", EntityType::Hero}, {"Monster", EntityType::Monster}});
+    f.Add("entityType", &Entity::entityType);
     f.Add("effectMount", &Entity::effectMount);
     f.Add("attackPoint", &Entity::attackPoint);
     f.Add("arrowPoint", &Entity::arrowPoint);

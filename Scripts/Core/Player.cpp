@@ -154,9 +154,7 @@ void Player::DeclareFields(eng::FieldList<Player>& f) {
     f.Add("btnW", &Player::btnW);
     f.Add("btnA", &Player::btnA);
     f.Add("btnD", &Player::btnD);
-    f.Add("state", &Player::state,
-          {{"Start", GameState::Start}, {"Guide", GameState::Guide}, {"Playing", GameState::Playing},
-           {"GameOver", GameState::GameOver}, {"GameWin", GameState::GameWin}});
+    f.Add("state", &Player::state);
     f.Add("frog", &Player::frog);
     f.Add("particles", &Player::particles);
     f.Add("goName", &Player::goName);

@@ -45,7 +45,7 @@ void PopupMessagePool::ShowMessage(const std::string& message, PopupType type) {
     PopupMessagePool* mgr = I();
     auto it = mgr->pool.find(type);
     if (it == mgr->pool.end())
-        throw std::out_of_range(std::string("The given key '") + ToString(type) + "' was not present in the dictionary.");
+        throw std::out_of_range(std::string("The given key '") + eng::EnumName(type) + "' was not present in the dictionary.");
     eng::Ref<PopupMessageUI> item = it->second->Get();
     // The message destroys its own object when it has faded, so it never comes back here.
     item->PlayAnimation(message);

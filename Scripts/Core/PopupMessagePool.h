@@ -1,21 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "engine/core/EnumNames.h"
 
 // The kinds of message popups.
 enum class PopupType : int32_t { text = 0, info = 1, fail = 2, success = 3, reward = 4, normal = 5 };
 
-// The member name ("text", "info", ...); empty text for a value that names no member.
-inline const char* ToString(PopupType type) {
-    switch (type) {
-        case PopupType::text: return "text";
-        case PopupType::info: return "info";
-        case PopupType::fail: return "fail";
-        case PopupType::success: return "success";
-        case PopupType::reward: return "reward";
-        case PopupType::normal: return "normal";
-    }
-    return "";
-}
+inline constexpr eng::EnumMember<PopupType> kPopupTypeNames[] = {
+    {"text", PopupType::text}, {"info", PopupType::info}, {"fail", PopupType::fail},
+    {"success", PopupType::success}, {"reward", PopupType::reward}, {"normal", PopupType::normal}};
+constexpr auto MembersOf(PopupType) { return std::span(kPopupTypeNames); }
 
 #include <memory>
 #include <string>

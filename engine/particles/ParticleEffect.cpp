@@ -134,7 +134,7 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::DeclareFields(FieldList<ParticleEffect>& f) {
-    f.Add("mode", &ParticleEffect::mode, {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}});
+    f.Add("mode", &ParticleEffect::mode);
     f.Add("count", &ParticleEffect::count).Range(0, 10000);
     f.Add("duration", &ParticleEffect::duration).Range(0, 1000);
     f.Add("loop", &ParticleEffect::loop);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
@@ -27,6 +28,8 @@ struct Particle {
 };
 
 enum class EmitMode { Burst, Stream };
+inline constexpr EnumMember<EmitMode> kEmitModeNames[] = {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}};
+constexpr auto MembersOf(EmitMode) { return std::span(kEmitModeNames); }
 
 class ParticleEffect : public Behaviour<ParticleEffect> {
 public:
