@@ -10,6 +10,7 @@
 #include "Scripts/Core/Player.h"
 #include "Scripts/Core/PopupMessagePool.h"
 #include "Scripts/Core/PopupMessageUI.h"
+#include "Scripts/Core/PauseScreen.h"
 #include "Scripts/Core/ProgressBar.h"
 #include "Scripts/Core/StraightEffect.h"
 #include "Scripts/Mgr/BarrierMgr.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
     RegisterComponent<PopupMessagePool>("PopupMessagePool");
     RegisterComponent<PopupMessageUI>("PopupMessageUI");
     RegisterComponent<ProgressBar>("ProgressBar");
+    RegisterComponent<PauseScreen>("PauseScreen");
     RegisterComponent<BarrierMgr>("BarrierMgr");
     RegisterComponent<CameraMgr>("CameraMgr");
     RegisterComponent<CombatMgr>("CombatMgr");

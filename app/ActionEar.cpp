@@ -28,8 +28,8 @@ constexpr int kMinCells = 12;
 float Db(float power) { return 10.0f * std::log10(power + 1e-10f); }
 float Power(float db) { return std::pow(10.0f, db / 10.0f); }
 
-// The clip as the mixer plays it at pitch 1 into a stream of `rate` samples a second.
-std::vector<float> Resampled(const eng::AudioClip& clip, int rate) {
+// The clip as the mixer plays it at pitch 1 and `gain` into a stream of `rate` samples a second.
+std::vector<float> Resampled(const eng::AudioClip& clip, int rate, float gain) {
     const double step = static_cast<double>(clip.SampleRate()) / rate;
     const size_t frames = clip.Frames();
     std::vector<float> out;
@@ -42,20 +42,20 @@ std::vector<float> Resampled(const eng::AudioClip& clip, int rate) {
         const auto i = static_cast<size_t>(pos);
         const float frac = static_cast<float>(pos - static_cast<double>(i));
         const float a = value(i), b = i + 1 < frames ? value(i + 1) : 0.0f;
-        out.push_back(a + (b - a) * frac);
+        out.push_back((a + (b - a) * frac) * gain);
     }
     return out;
 }
 
 }  // namespace
 
-ActionEar::ActionEar(int sampleRate) : rate_(sampleRate), spectrum_(sampleRate) {
+ActionEar::ActionEar(int sampleRate, float playGain) : rate_(sampleRate), playGain_(playGain), spectrum_(sampleRate) {
     for (Frame& f : frames_) f.fill(-100.0f);
     heard_.reserve(4);
 }
 
 void ActionEar::Learn(State action, const eng::AudioClip& clip) {
-    const std::vector<float> sound = Resampled(clip, rate_);
+    const std::vector<float> sound = Resampled(clip, rate_, playGain_);
     Sound learned{action, {}};
     for (int p = 0; p < Phases; ++p) {
         // Frame 0 of the pattern is the first frame that hears the sound: it starts H + offset

@@ -39,7 +39,9 @@ public:
         float saving = 0;          // dB per band and frame the learned sound explains
     };
 
-    explicit ActionEar(int sampleRate);
+    // `playGain`: the gain the mix plays every clip at (the mixer's headroom), so that the
+    // learned sounds are as loud as they are heard.
+    explicit ActionEar(int sampleRate, float playGain = 1);
 
     // Learns the sound of `action` from its clip (resampled to the ear's rate as the mixer
     // does). Several clips may stand for one action. With State::idle the ear learns a sound
@@ -77,6 +79,7 @@ private:
     Heard Judge(uint64_t t) const;
 
     int rate_;
+    float playGain_;
     BandSpectrum spectrum_;
     std::vector<Sound> sounds_;
     std::array<Frame, History> frames_{};  // dB, by frame index modulo History

@@ -30,10 +30,6 @@ constexpr float kRepress = 0.05f;
 constexpr float kGiveUp = 0.8f;
 // A late answer: the player looked away for a moment.
 constexpr float kLateLo = 0.35f, kLateHi = 0.9f;
-// The hero's own strike or arrow sets it back to idle this long after it began, cutting short
-// a dodge begun meanwhile; a player who knows the hero waits that moment out before dodging.
-constexpr float kOwnIdleReturn = 1.0f;
-constexpr float kAfterIdleReturn = 0.03f;
 // A monster's strike lands this long after it began; a dodge begun later is no use and only
 // holds the hero up for the next answer.
 constexpr float kStrikeLands = 0.72f;
@@ -52,7 +48,7 @@ struct Hands {
 // two in three, 0.5 hardly any.
 Hands HandsFor(float skill) {
     const float m = 1.0f - std::clamp(skill, 0.0f, 1.0f);
-    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.15f * m, 0.3f * m, 0.7f * m};
+    return Hands{0.12f + 0.4f * m, 0.1f + 0.5f * m, 0.2f * m, 0.4f * m, 0.7f * m};
 }
 
 // What each monster action asks for.
@@ -109,8 +105,6 @@ struct AutoPlayer::Impl {
         float nextPress = 0;  // real seconds
     } answer;
 
-    float lastThrowAt = -10;  // real seconds of the hero's last strike or arrow
-
     KeyCode heldKey = KeyCode::None;
     uint64_t downFrame = 0;
     uint64_t releaseFrame = 0;
@@ -125,7 +119,6 @@ struct AutoPlayer::Impl {
     void RenewOrigin() {
         const double now = eng::Time::RealSeconds();
         if (now - origin < eng::Time::kOriginSpan || clickAt >= 0) return;
-        lastThrowAt = static_cast<float>(lastThrowAt - (now - origin));
         origin = now;
     }
 
@@ -163,7 +156,7 @@ void AutoPlayer::Listen() {
             eng::Log::Error("The automatic player cannot listen: the sound does not go through the null device");
         } else {
             p.mixer = &null->StartMixing();
-            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate());
+            p.ear = std::make_unique<ActionEar>(p.mixer->SampleRate(), p.mixer->OutputGain());
             p.ear->LearnContent([](std::string_view clip) { return FromSound(clip, "Monster"); });
             if (!p.ear->Learned()) eng::Log::Warning("The automatic player found no monster sound to learn");
         }
@@ -178,9 +171,8 @@ void AutoPlayer::Listen() {
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State s) {
+    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State) {
         if (!dynamic_cast<const Hero*>(&who)) return;
-        if (s == State::attack || s == State::arrow) p.lastThrowAt = p.Now();
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }
@@ -276,11 +268,8 @@ void AutoPlayer::Decide() {
             if (c != right) others[k++] = c;
         key = others[eng::Random::Range(0, 2)];
     }
-    float due = n.time + reaction;
-    if (key == KeyCode::A) {
-        due = std::max(due, p.lastThrowAt + kOwnIdleReturn + kAfterIdleReturn);
-        if (perceived == State::attack && due > n.time + kStrikeLands) return;
-    }
+    const float due = n.time + reaction;
+    if (key == KeyCode::A && perceived == State::attack && due > n.time + kStrikeLands) return;
     // A newer action takes the player's attention from an answer not yet given.
     p.answer = Impl::Pending{true, false, key, right, due, due};
 }

@@ -51,14 +51,18 @@ std::string UsageText() {
            "  --script FILE         timed input: TIME press|release|tap KEY, TIME click OBJECT\n"
            "  --autoplay            an automatic player plays\n"
            "  --skill 0..1          the automatic player's skill (default 0.8)\n"
-           "  --by-ear              the automatic player tells the monster's actions by ear\n"
-           "  --audio-out FILE.wav  headless: write the mix of everything the run played\n"
+           "  --by-ear              with --autoplay and --headless: the player tells the monster's\n"
+           "                        actions by ear\n"
+           "  --audio-out FILE.wav  with --headless and --duration or --matches: write the mix of\n"
+           "                        everything the run played\n"
            "  --trace FILE|-        write one JSON object per event and line\n"
            "  --commentary          one line per exchange on standard output\n"
-           "  --screenshot PATH     save the frame at --at SECONDS as PNG\n"
+           "  --screenshot PATH     save the frame at --at SECONDS as PNG (needs a display; with\n"
+           "                        --headless the window stays hidden)\n"
            "  --at SECONDS          when to take the screenshot (at most 1e9)\n"
            "  --scene FILE          play this scene file instead of Resources/Scenes/Duel.scene.json\n"
-           "  --edit [SCENE]        open the editor on a scene file (the duel by default)\n";
+           "  --edit [SCENE]        open the editor on a scene or template file (the duel by default)\n"
+           "  --select NAME         with --edit: the object selected at start\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -118,6 +122,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--skill needs a value from 0 to 1");
             if (!ParseFloat(v, s) || s < 0 || s > 1) return fail("--skill: " + eng::Quoted(v) + " is not a value from 0 to 1");
             o.skill = s;
+        } else if (a == "--select") {
+            if (!value(v) || v.empty()) return fail("--select needs an object's name");
+            o.editSelect = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene file");
             o.scenePath = v;
@@ -142,10 +149,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot PATH");
+    if (!o.editSelect.empty() && !o.edit) return fail("--select needs --edit");
     if (o.byEar && !o.autoplay) return fail("--by-ear needs --autoplay");
     // The mix is made behind the null device, which only headless runs use.
     if (o.byEar && !o.headless) return fail("--by-ear needs --headless");
     if (!o.audioOutPath.empty() && !o.headless) return fail("--audio-out needs --headless");
     if (!o.audioOutPath.empty() && !o.screenshotPath.empty()) return fail("--audio-out does not go with --screenshot");
+    if (!o.audioOutPath.empty()) {
+        // Written as WAV whatever the name says, so the name must say it.
+        const std::string& out = o.audioOutPath;
+        auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        std::string ending = out.size() >= 4 ? out.substr(out.size() - 4) : out;
+        for (char& c : ending) c = lower(c);
+        if (ending != ".wav" || out.size() == 4)
+            return fail("--audio-out: " + eng::Quoted(out) + " does not end in .wav (the mix is written as WAV)");
+        // A WAV file cannot pass 4 GiB, and a mix without end would fill the disk first.
+        if (!o.duration && !o.matches) return fail("--audio-out needs --duration or --matches: a run without end");
+    }
     return r;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/WavStream.h"
+
 struct DuelOptions {
     bool headless = false;
     float dt = 1.0f / 60.0f;           // real seconds per headless frame
@@ -17,6 +19,7 @@ struct DuelOptions {
     float skill = 0.8f;                // 0..1, the automatic player's skill
     bool byEar = false;                // the automatic player tells the monster's actions by ear
     std::string audioOutPath;          // headless: the run's mix as a WAV file
+    uint64_t audioOutMostBytes = eng::WavStream::kMostDataBytes;  // where that file is full (not a flag)
     std::string tracePath;             // "-" is standard output
     std::string screenshotPath;
     std::optional<float> screenshotAt; // seconds of unscaled time
@@ -26,6 +29,7 @@ struct DuelOptions {
     std::string scenePath;             // a scene file to play instead of the duel's
     bool edit = false;                 // open the editor
     std::string editScene;             // the scene file it opens; empty: the duel
+    std::string editSelect;            // the object the editor selects at start
 };
 
 struct ParsedCommandLine {

@@ -9,20 +9,38 @@
 #include "Scripts/Core/ProgressBar.h"
 #include "Scripts/Mgr/EntityMgr.h"
 #include "app/DuelContent.h"
+#include "engine/text/SafeText.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 
+namespace {
+
+// The managers whose references come from the scene: made by their accessors instead, they
+// would have none, and the first frame would fail on them.
+bool HasTheManagers(const eng::Scene& scene, const std::string& file, std::string* why) {
+    const char* missing = !scene.FindFirst<Player>()      ? "Player (the match controller)"
+                          : !scene.FindFirst<EntityMgr>() ? "EntityMgr (the combatants and their bars)"
+                                                          : nullptr;
+    if (!missing) return true;
+    if (why) *why = eng::OneLine(file + ": no active object carries a " + missing + "; is the managers object missing?", 1000);
+    return false;
+}
+
+}  // namespace
+
 bool LoadDuelScene(eng::Scene& scene, const std::string& file, std::string* why) {
     SetUpDuelContent();
-    if (!file.empty()) return eng::LoadSceneFile(scene, file, why);
+    if (!file.empty())
+        return eng::LoadSceneFile(scene, file, why) &&
+               HasTheManagers(scene, std::filesystem::path(file).filename().string(), why);
     const std::filesystem::path found = eng::Resources::FindFile(kDuelSceneFile);
     if (found.empty()) {
         if (why) *why = std::string(kDuelSceneFile) + ": not found in the content folder";
         return false;
     }
-    return eng::LoadSceneFile(scene, found, why);
+    return eng::LoadSceneFile(scene, found, why) && HasTheManagers(scene, found.filename().string(), why);
 }
 
 DuelSceneRefs FindDuelSceneRefs(const eng::Scene& scene) {

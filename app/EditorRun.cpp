@@ -49,6 +49,7 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
         AddContentRoots();
         SetUpDuelContent();
     };
+    def.select = options.editSelect;
     def.screenshot = options.screenshotPath;
     def.screenshotAt = options.screenshotAt.value_or(0);
     def.offscreen = options.headless;

@@ -1,6 +1,7 @@
 #pragma once
 // Where a run's frames come from. The run driver asks the source how long the next frame
-// lasted, runs it, then hands it back to be shown:
+// lasted, runs it (as steps of the run's fixed length when the source reads the wall clock),
+// then hands it back to be shown when anything was stepped:
 //   FixedStepSource   a fixed real-time step (headless runs, tests, offscreen screenshots),
 //                     optionally paced to the wall clock;
 //   WindowFrameSource a window's events, the wall clock (or a fixed step offscreen) and the
@@ -13,6 +14,9 @@
 struct NextFrame {
     float realDelta = 0;          // seconds
     const char* stop = nullptr;   // "window closed", ...; null while the run goes on
+    // realDelta is the wall clock's since the last frame: the driver turns it into steps of the
+    // run's fixed length (StepClock), none or several. Otherwise the frame is one step of it.
+    bool wallClock = false;
 };
 
 class FrameSource {

@@ -18,7 +18,8 @@ namespace {
 constexpr float kIdleRunSeconds = 60;
 }  // namespace
 
-RunDriver::RunDriver(const DuelOptions& options, RunFiles& files) : options_(options), files_(files) {}
+RunDriver::RunDriver(const DuelOptions& options, RunFiles& files)
+    : options_(options), files_(files), steps_(options.dt) {}
 
 RunDriver::~RunDriver() { observers_.reset(); }
 
@@ -34,7 +35,7 @@ int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err
     if (null) null->SetRecordLimit(0);
     // The mix only when someone listens to it, from the first play on (the calm music too).
     if (null && (options_.byEar || !options_.audioOutPath.empty())) mixer_ = &null->StartMixing();
-    if (mixer_ && !options_.audioOutPath.empty() && !mixFile_.Open(options_.audioOutPath, mixer_->SampleRate()))
+    if (mixer_ && !options_.audioOutPath.empty() && !mixFile_.Open(options_.audioOutPath, mixer_->SampleRate(), options_.audioOutMostBytes))
         return AudioFailed(err);
     eng::Input& input = engine_.Get<eng::Input>();
     observers_ = std::make_unique<RunObservers>(options_, files_, out);
@@ -64,17 +65,27 @@ bool RunDriver::RunFrame(FrameSource& source) {
         stop_ = next.stop;
         return false;
     }
-    engine_.Frame(next.realDelta);
-    if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
-        stop_ = "audio failed";
-        return false;
+    const int steps = next.wallClock ? steps_.Take(next.realDelta) : 1;
+    const float delta = next.wallClock ? options_.dt : next.realDelta;
+    for (int i = 1; i <= steps; ++i) {
+        engine_.Frame(delta, i == steps);
+        if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
+            stop_ = mixFile_.Full() ? "audio file full" : "audio failed";
+            return false;
+        }
+        if (i < steps) {
+            // The stop conditions hold at the step they are met, as in a headless run.
+            if ((stop_ = observers_->StopReason(options_, duration_))) return false;
+        }
     }
+    if (steps == 0) return true;
     if (afterFrame_)
         if (const char* why = afterFrame_()) {
             stop_ = why;
             return false;
         }
     source.Present();
+    ++framesShown_;
     stop_ = observers_->StopReason(options_, duration_);
     return !stop_;
 }
@@ -89,7 +100,19 @@ int RunDriver::Finish(std::ostream& err) {
     if (!observers_) return 0;
     int status = observers_->Finish(stop_ ? stop_ : "quit", err);
     observers_.reset();
-    if (mixFile_.IsOpen() && !mixFile_.Close()) status = AudioFailed(err);
+    if (mixFile_.IsOpen()) {
+        const bool full = mixFile_.Full();
+        if (!mixFile_.Close()) {
+            status = AudioFailed(err);
+        } else if (full) {
+            // The file is whole and holds the mix up to here; the run asked for more.
+            char line[200];
+            std::snprintf(line, sizeof line, " is full after %.1f s of the mix, the most a WAV file holds; the run stopped there",
+                          static_cast<double>(mixFile_.SamplesWritten()) / mixFile_.SampleRate());
+            err << "duel: the audio file " << eng::OneLine(options_.audioOutPath) << line << "\n";
+            status = 1;
+        }
+    }
     return status;
 }
 

@@ -9,6 +9,7 @@
 //   return run.Run(source, err);           // or: while (run.RunFrame(source)) {}  run.Finish(err)
 //
 // A browser's frame callback calls RunFrame once per callback and Finish once it returns false.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameSource.h"
 #include "app/RunSetup.h"
+#include "app/StepClock.h"
 #include "engine/audio/WavStream.h"
 #include "engine/core/Engine.h"
 
@@ -52,10 +54,15 @@ public:
     // screenshot was taken).
     void SetAfterFrame(std::function<const char*()> check) { afterFrame_ = std::move(check); }
 
-    // One frame from the source. False once the run has stopped (then call Finish).
+    // One frame from the source: one step, or the fixed steps its wall clock has passed (the
+    // last one drawn, the frame shown when there was any). False once the run has stopped
+    // (then call Finish).
     bool RunFrame(FrameSource& source);
     // Frames until a stop condition, then Finish.
     int Run(FrameSource& source, std::ostream& err);
+    // Frames that ran at least one step and were shown (a source on the wall clock may run
+    // none or several steps a frame; Time::FrameCount counts the steps).
+    uint64_t FramesShown() const { return framesShown_; }
     // Why the run stopped, or null while it goes on.
     const char* StopReason() const { return stop_; }
     // Ends the trace with the stop reason and lets the observers go. Returns the exit status (0,
@@ -76,5 +83,7 @@ private:
     // The mix of the null device, while --by-ear or --audio-out listens; the file it goes to.
     eng::Mixer* mixer_ = nullptr;
     eng::WavStream mixFile_;
+    StepClock steps_;
+    uint64_t framesShown_ = 0;
     const char* stop_ = nullptr;
 };

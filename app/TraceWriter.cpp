@@ -35,9 +35,10 @@ class TraceWriter::Line {
 public:
     Line(TraceWriter& w, const char* ev) : w_(w) {
         s_ = "{\"t\":";
-        Number(eng::Time::RealTime());
+        // From the double clocks: a float reading stops telling frames apart after a long run.
+        Number(eng::Time::RealSeconds());
         s_ += ",\"gt\":";
-        Number(static_cast<float>(eng::Time::GameSeconds()));  // since start, wherever the origin is
+        Number(eng::Time::GameSeconds());  // since start, wherever the origin is
         s_ += ",\"frame\":";
         s_ += std::to_string(eng::Time::FrameCount());
         Field("ev", ev);

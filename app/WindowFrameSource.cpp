@@ -9,12 +9,6 @@
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 
-namespace {
-// A frame longer than this (a drag of the window, a breakpoint) counts as this long, so the
-// game does not jump.
-constexpr double kLongestFrame = 0.1;
-}  // namespace
-
 WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> fixedStep, eng::GlRenderer* renderer)
     : window_(window), fixedStep_(fixedStep), renderer_(renderer), last_(Clock::now()), pacer_(window.RefreshRate()) {}
 
@@ -27,14 +21,15 @@ NextFrame WindowFrameSource::Begin() {
     if (window_.CloseRequested()) return {0, "window closed"};
     if (window_.TakeRedrawRequest() && renderer_) renderer_->RequestRedraw();
     window_.UpdateScreenSize();
-    return {fixedStep_ ? *fixedStep_ : WallClockDelta()};
+    if (fixedStep_) return {*fixedStep_};
+    return {WallClockDelta(), nullptr, true};
 }
 
 float WindowFrameSource::WallClockDelta() {
     const auto now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    return static_cast<float>(std::min(elapsed, kLongestFrame));
+    return static_cast<float>(elapsed);
 }
 
 void WindowFrameSource::Present() {

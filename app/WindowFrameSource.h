@@ -1,7 +1,7 @@
 #pragma once
 // Frames of a window: its events before each frame (a close request stops the run), the screen
-// size it reports, the frame's length from the wall clock (or a fixed step when offscreen), and
-// the swap of its buffers after the frame. On the wall clock, frames follow a FramePacer: no
+// size it reports, the frame's length from the wall clock (which the run driver turns into the
+// game's fixed steps) or a fixed step when offscreen, and the swap of its buffers after the frame. On the wall clock, frames follow a FramePacer: no
 // faster than the screen refreshes, a few a second while the game is paused (time scale 0) or
 // the window is minimised or hidden, sleeping before each frame but the first; an event ends an
 // idle wait early.

@@ -144,9 +144,11 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         }
         if (!shot) {
             ReportFrame(renderer);
-            char line[128];
-            std::snprintf(line, sizeof line, "window run: %llu frames in %.1f s (%llu drawn), screen refresh %d Hz",
-                          static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::RealTime(),
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "window run: %llu frames in %.1f s (%llu steps of the game, %llu drawn), screen refresh %d Hz",
+                          static_cast<unsigned long long>(run.FramesShown()), eng::Time::RealTime(),
+                          static_cast<unsigned long long>(eng::Time::FrameCount()),
                           static_cast<unsigned long long>(renderer.FramesDrawn()), window->RefreshRate());
             eng::Log::Info(line);
         }

@@ -1,6 +1,7 @@
 // The model's edits of the scene: selection, hierarchy, transform, commands and tile painting.
 // Each one records itself as an undo step (EditorModel::Edit).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 #include "engine/render/Tilemap.h"
+#include "engine/scene/SceneFile.h"
 
 namespace editor {
 
@@ -17,7 +19,11 @@ namespace editor {
 
 eng::SceneObject* EditorModel::Selected() const { return HasScene() ? selected_.Get() : nullptr; }
 
-void EditorModel::Select(eng::SceneObject* object) { selected_ = object; }
+void EditorModel::Select(eng::SceneObject* object) {
+    // What was typed for the old selection is entered before the inspector shows the new one.
+    if (object != Selected()) CommitHeld();
+    selected_ = object;
+}
 
 std::vector<eng::SceneObject*> EditorModel::Roots() const {
     std::vector<eng::SceneObject*> roots;
@@ -26,6 +32,75 @@ std::vector<eng::SceneObject*> EditorModel::Roots() const {
     for (size_t i = 0; i < scene.ObjectCount(); ++i)
         if (eng::SceneObject* o = scene.ObjectAt(i); o && !o->GetTransform().Parent()) roots.push_back(o);
     return roots;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Holds(std::string_view name, const std::string& lowerText) {
+    return lowerText.empty() || Lower(name).find(lowerText) != std::string::npos;
+}
+
+std::vector<eng::SceneObject*> Children(eng::Transform& parent) {
+    std::vector<eng::SceneObject*> out;
+    for (size_t i = 0; i < parent.ChildCount(); ++i) out.push_back(&parent.Child(i)->Owner());
+    return out;
+}
+
+// "Door" gives "Door (1)", "Door (1)" gives "Door (2)": the first number no sibling has.
+std::string CopyName(const std::string& name, const std::vector<eng::SceneObject*>& siblings) {
+    std::string base = name;
+    if (const size_t open = base.rfind(" ("); open != std::string::npos && base.back() == ')' &&
+                                              base.size() > open + 3 &&
+                                              base.find_first_not_of("0123456789", open + 2) == base.size() - 1)
+        base.resize(open);
+    for (int n = 1;; ++n) {
+        const std::string candidate = base + " (" + std::to_string(n) + ")";
+        if (std::none_of(siblings.begin(), siblings.end(), [&](eng::SceneObject* o) { return o->Name() == candidate; }))
+            return candidate;
+    }
+}
+
+// Whether the type is one a scene holds once (a manager) and the scene has it already.
+bool HasItsOne(const eng::Scene& scene, std::string_view typeName) {
+    const eng::TypeInfo* type = eng::TypeRegistry::FindName(typeName);
+    if (!type || !type->oneInScene) return false;
+    for (size_t i = 0; i < scene.ObjectCount(); ++i)
+        if (const eng::SceneObject* o = scene.ObjectAt(i))
+            for (size_t k = 1; k < o->ComponentCount(); ++k)
+                if (const eng::Component* c = o->ComponentAt(k); c && !c->Destroyed() && eng::TypeRegistry::FindId(typeid(*c)) == type)
+                    return true;
+    return false;
+}
+
+}  // namespace
+
+int EditorModel::RootIndex(const eng::SceneObject& object) const {
+    const std::vector<eng::SceneObject*> roots = Roots();
+    const auto it = std::find(roots.begin(), roots.end(), &object);
+    return it == roots.end() ? -1 : static_cast<int>(it - roots.begin());
+}
+
+std::vector<eng::SceneObject*> EditorModel::Search(std::string_view text) const {
+    std::vector<eng::SceneObject*> found;
+    const std::string lower = Lower(text);
+    // Depth first, by an explicit stack: a deep file cannot run the walk out of stack.
+    std::vector<eng::SceneObject*> stack;
+    const std::vector<eng::SceneObject*> roots = Roots();
+    stack.assign(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        eng::SceneObject* o = stack.back();
+        stack.pop_back();
+        if (Holds(o->Name(), lower)) found.push_back(o);
+        const eng::Transform& t = o->GetTransform();
+        for (size_t i = t.ChildCount(); i-- > 0;) stack.push_back(&t.Child(i)->Owner());
+    }
+    return found;
 }
 
 ObjectPath EditorModel::PathOf(const eng::SceneObject& object) const {
@@ -54,6 +129,7 @@ eng::SceneObject* EditorModel::Resolve(const ObjectPath& path) const {
 // --- hierarchy ---
 
 bool EditorModel::Rename(eng::SceneObject& object, std::string name) {
+    if (held_ && !held_->field && held_->object.Get() == &object) held_.reset();
     return Edit([&] {
         if (object.Name() == name) return false;
         object.SetName(std::move(name));
@@ -62,6 +138,8 @@ bool EditorModel::Rename(eng::SceneObject& object, std::string name) {
 }
 
 eng::SceneObject* EditorModel::CreateEmpty(eng::SceneObject* parent, std::string name) {
+    // A template has one top-level object: what is made in it goes under it.
+    if (!parent && template_ && !Roots().empty()) parent = Roots().front();
     eng::SceneObject* made = nullptr;
     Edit([&] {
         made = &GetScene().CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -76,7 +154,12 @@ eng::SceneObject* EditorModel::Duplicate(eng::SceneObject& object) {
     Edit([&] {
         eng::Transform* parent = object.GetTransform().Parent();
         copy = &GetScene().Clone(object, parent);
-        if (parent) copy->GetTransform().SetSiblingIndex(object.GetTransform().SiblingIndex() + 1);
+        copy->SetName(CopyName(object.Name(), parent ? Children(*parent) : Roots()));
+        copy->SetInstanceOf(object.InstanceOf());
+        if (parent)
+            copy->GetTransform().SetSiblingIndex(object.GetTransform().SiblingIndex() + 1);
+        else
+            GetScene().SetRootIndex(*copy, RootIndex(object) + 1);
         return true;
     });
     Select(copy);
@@ -84,24 +167,63 @@ eng::SceneObject* EditorModel::Duplicate(eng::SceneObject& object) {
 }
 
 bool EditorModel::Delete(eng::SceneObject& object) {
+    CommitHeld();
+    if (!HasScene() || mode_ != EditorMode::Edit) return false;
+    undoSelection_ = PathOf(object);
     return Edit([&] {
         GetScene().DestroyImmediate(object);
         return true;
     });
 }
 
+namespace {
+
+// Levels from the top down to `t` (1 for a top-level object).
+size_t LevelOf(const eng::Transform* t) {
+    size_t n = 0;
+    for (; t; t = t->Parent()) ++n;
+    return n;
+}
+
+// Levels of the subtree under `root`, itself included; walked without recursion.
+size_t HeightOf(const eng::Transform& root) {
+    size_t height = 0;
+    std::vector<std::pair<const eng::Transform*, size_t>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        const auto [t, level] = todo.back();
+        todo.pop_back();
+        height = std::max(height, level);
+        for (size_t i = 0; i < t->ChildCount(); ++i) todo.emplace_back(t->Child(i), level + 1);
+    }
+    return height;
+}
+
+}  // namespace
+
 bool EditorModel::Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex) {
     return Edit([&] {
         eng::Transform& t = object.GetTransform();
         eng::Transform* p = parent ? &parent->GetTransform() : nullptr;
+        if (!p && template_ && t.Parent()) {
+            eng::Log::Warning("editor: a template has one top-level object; " + object.Name() + " stays under it");
+            return false;
+        }
         if (p && p->IsChildOf(t)) {
             eng::Log::Warning("editor: " + object.Name() + " cannot move under its own child " + parent->Name());
             return false;
         }
+        // The scene files refuse deeper trees: a save must load again.
+        if (p && LevelOf(p) + HeightOf(t) > eng::kMaxSceneDepth) {
+            eng::Log::Warning("editor: " + object.Name() + " cannot move under " + parent->Name() + ": the hierarchy would be deeper than " +
+                              std::to_string(eng::kMaxSceneDepth) + " levels");
+            return false;
+        }
         const bool sameParent = t.Parent() == p;
-        if (sameParent && (siblingIndex < 0 || siblingIndex == t.SiblingIndex())) return false;
+        const int now = p ? t.SiblingIndex() : RootIndex(object);
+        if (sameParent && (siblingIndex < 0 || siblingIndex == now)) return false;
         t.SetParent(p, true);
-        if (siblingIndex >= 0) t.SetSiblingIndex(siblingIndex);
+        if (p && siblingIndex >= 0) t.SetSiblingIndex(siblingIndex);
+        if (!p) GetScene().SetRootIndex(object, siblingIndex);
         return true;
     });
 }
@@ -134,11 +256,24 @@ bool EditorModel::SetLayer(eng::SceneObject& object, int layer) {
 eng::Component* EditorModel::AddComponent(eng::SceneObject& object, std::string_view typeName) {
     eng::Component* made = nullptr;
     Edit([&] {
+        if (HasItsOne(GetScene(), typeName)) {
+            eng::Log::Warning("editor: the scene has its " + std::string(typeName) + " already (one a scene)");
+            return false;
+        }
         made = format_.addComponent ? format_.addComponent(object, typeName) : nullptr;
         if (!made) eng::Log::Warning("editor: no component type named " + std::string(typeName));
         return made != nullptr;
     });
     return made;
+}
+
+std::vector<std::string> EditorModel::AddableComponents(std::string_view search) const {
+    std::vector<std::string> out;
+    if (!format_.componentTypes || !HasScene()) return out;
+    const std::string lower = Lower(search);
+    for (std::string& name : format_.componentTypes())
+        if (Holds(name, lower) && !HasItsOne(engine_->GetScene(), name)) out.push_back(std::move(name));
+    return out;
 }
 
 bool EditorModel::RemoveComponent(eng::Component& component) {
@@ -168,18 +303,6 @@ bool EditorModel::SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees) {
 bool EditorModel::SetLocalScale(eng::Transform& t, eng::Vec3 scale) {
     return Edit([&] {
         t.SetLocalScale(scale);
-        return true;
-    });
-}
-
-bool EditorModel::DragSelection(eng::Vec2 fromPixel, eng::Vec2 toPixel) {
-    eng::SceneObject* o = Selected();
-    if (!o) return false;
-    return Edit([&] {
-        eng::Transform& t = o->GetTransform();
-        const eng::Vec3 at = t.Position();
-        const eng::Vec3 delta = view_.OnPlaneFacingView(toPixel, at) - view_.OnPlaneFacingView(fromPixel, at);
-        t.SetPosition(at + delta);
         return true;
     });
 }
@@ -217,6 +340,24 @@ bool EditorModel::RunCommand(eng::Component& component, std::string_view command
     });
 }
 
+// --- templates ---
+
+eng::SceneObject* EditorModel::PlaceTemplate(std::string_view name, eng::SceneObject* parent) {
+    if (template_) {
+        eng::Log::Warning("editor: a template cannot hold another template's instance; open a scene to place " + std::string(name));
+        return nullptr;
+    }
+    eng::SceneObject* placed = nullptr;
+    Edit([&] {
+        std::string why;
+        placed = format_.placeTemplate ? format_.placeTemplate(GetScene(), name, parent, why) : nullptr;
+        if (!placed) eng::Log::Warning("editor: cannot place " + std::string(name) + ": " + why);
+        return placed != nullptr;
+    });
+    if (placed) Select(placed);
+    return placed;
+}
+
 // --- tile painting ---
 
 std::vector<eng::Tile> EditorModel::Palette(const eng::Tilemap& map) const {
@@ -232,8 +373,7 @@ bool EditorModel::PaintTile(eng::Tilemap& map, eng::Vec3i cell, const eng::Tile&
     return Edit([&] {
         const eng::Tile* now = map.GetTile(cell);
         if (now && now->name == brush.name && now->sprite == brush.sprite) return false;
-        map.SetTile(cell, brush.name, brush.sprite);
-        return true;
+        return map.SetTile(cell, brush.name, brush.sprite);  // false outside the map's range
     });
 }
 

@@ -1,11 +1,10 @@
 #include "editor/EditorModel.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/SceneJson.h"
 
 namespace editor {
 
@@ -16,41 +15,55 @@ EditorModel::~EditorModel() { DropEngine(); }
 // --- the document ---
 
 bool EditorModel::Open(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const std::string why = "cannot read " + file.string();
+    // A folder, a pipe or a huge file is refused before it is read.
+    std::string text, reason;
+    if (!eng::ReadSceneFileText(file, &text, &reason)) {
+        const std::string why = file.string() + ": " + reason;
         if (error) *error = why;
         eng::Log::Error("editor: " + why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return OpenBytes(text.str(), file, error);
+    return OpenBytes(std::move(text), file, error);
 }
 
 bool EditorModel::OpenBytes(std::string bytes, const std::filesystem::path& file, std::string* error) {
     if (mode_ != EditorMode::Edit) Stop();
     const std::string previous = bytes_;
-    const bool hadScene = HasScene();
+    const bool hadScene = HasScene(), wasTemplate = template_;
+    template_ = IsTemplateFile(file);
     std::string why;
     if (!Load(bytes, file.filename().string(), true, &why)) {
         if (error) *error = why;
         eng::Log::Error("editor: " + why);
         // Back to the scene that was open (it loaded before, so it loads again).
+        template_ = wasTemplate;
         if (hadScene) Load(previous, file_.filename().string(), true, nullptr);
         return false;
     }
     file_ = file;
     // A file that a save would write differently counts as changed from the start.
-    bytes_ = format_.save(GetScene());
+    bytes_ = SceneBytes();
     if (bytes_.empty()) bytes_ = bytes;
     savedBytes_ = std::move(bytes);
     undo_.clear();
     redo_.clear();
     gesture_ = 0;
+    undoSelection_.reset();
+    settling_ = true;
+    held_.reset();
     selected_.Reset();
     view_.FrameScene(GetScene());
     return true;
+}
+
+bool IsTemplateFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string_view suffix = ".template.json";
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string EditorModel::SceneBytes() const {
+    return (template_ ? format_.saveTemplate : format_.save)(engine_->GetScene());
 }
 
 std::string EditorModel::Title() const {
@@ -64,6 +77,7 @@ bool EditorModel::SaveAs(const std::filesystem::path& file, std::string* error) 
 
 bool EditorModel::Write(const std::filesystem::path& file, std::string* error) {
     if (!HasScene()) return false;
+    CommitHeld();
     // While playing, what is saved is the edited scene, never the run.
     const std::string& bytes = mode_ == EditorMode::Edit ? bytes_ : playBytes_;
     std::string why;
@@ -92,7 +106,7 @@ bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bo
     GetScene().SetEditMode(editMode);
     if (hooks_.engineMade) hooks_.engineMade(*engine_);
     std::string why;
-    if (!format_.load(GetScene(), bytes, fileName, why)) {
+    if (!(template_ ? format_.loadTemplate : format_.load)(GetScene(), bytes, fileName, why)) {
         if (error) *error = why.empty() ? "the scene did not load" : why;
         DropEngine();
         return false;
@@ -118,12 +132,14 @@ void EditorModel::Frame(float dt) {
         return;
     }
     engine_->Frame(dt);
+    if (mode_ == EditorMode::Edit) Settle();
     // The game's own quit (Escape) ends the run, not the editor.
     if (mode_ != EditorMode::Edit && eng::Application::QuitRequested()) Stop();
 }
 
 bool EditorModel::Play() {
     if (!HasScene() || mode_ != EditorMode::Edit) return false;
+    CommitHeld();
     EndGesture();
     playBytes_ = bytes_;
     std::string why;
@@ -160,19 +176,32 @@ void EditorModel::Stop() {
 
 bool EditorModel::Edit(const std::function<bool()>& edit) {
     if (!HasScene() || mode_ != EditorMode::Edit) return false;
-    if (!edit()) return false;
+    if (!undoSelection_) undoSelection_ = Selected() ? PathOf(*Selected()) : ObjectPath{};
+    if (!edit()) {
+        if (gesture_ == 0) undoSelection_.reset();
+        return false;
+    }
     Commit();
     return true;
 }
 
 bool EditorModel::Commit() {
     if (!HasScene() || mode_ != EditorMode::Edit || gesture_ > 0) return false;
-    std::string now = format_.save(GetScene());
+    std::string now = SceneBytes();
     if (now.empty() || now == bytes_) return false;  // empty: it could not be written (logged)
-    undo_.push_back(std::move(bytes_));
+    undo_.push_back({std::move(bytes_), undoSelection_.value_or(Selected() ? PathOf(*Selected()) : ObjectPath{})});
+    undoSelection_.reset();
     redo_.clear();
     bytes_ = std::move(now);
+    settling_ = true;
     return true;
+}
+
+void EditorModel::Settle() {
+    if (!settling_ || gesture_ > 0) return;
+    settling_ = false;
+    std::string now = SceneBytes();
+    if (!now.empty()) bytes_ = std::move(now);
 }
 
 void EditorModel::BeginGesture() { ++gesture_; }
@@ -186,19 +215,23 @@ bool EditorModel::Undo() { return Travel(undo_, redo_); }
 
 bool EditorModel::Redo() { return Travel(redo_, undo_); }
 
-bool EditorModel::Travel(std::vector<std::string>& from, std::vector<std::string>& to) {
+bool EditorModel::Travel(std::vector<Step>& from, std::vector<Step>& to) {
     if (mode_ != EditorMode::Edit) return false;
+    CommitHeld();
     // A gesture still held is finished first, so it is the step taken back.
     if (gesture_ > 0) {
         gesture_ = 0;
         Commit();
     }
     if (from.empty()) return false;
-    std::string target = std::move(from.back());
+    Step target = std::move(from.back());
     from.pop_back();
-    if (!Load(target, Name(), true, nullptr)) return false;
-    to.push_back(std::move(bytes_));
-    bytes_ = std::move(target);
+    ObjectPath selection = Selected() ? PathOf(*Selected()) : ObjectPath{};
+    if (!Load(target.bytes, Name(), true, nullptr)) return false;
+    if (!target.selection.empty())
+        if (eng::SceneObject* o = Resolve(target.selection)) selected_ = o;
+    to.push_back({std::move(bytes_), std::move(selection)});
+    bytes_ = std::move(target.bytes);
     return true;
 }
 

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 
 namespace editor {
 
@@ -110,7 +115,72 @@ eng::Vec3 EditorView::OnPlaneFacingView(eng::Vec2 pixel, eng::Vec3 point) const 
     return ray.origin + ray.direction * t;
 }
 
+void EditorView::FrameBox(const eng::Bounds& box) {
+    eng::Transform& t = object_->GetTransform();
+    const eng::Vec3 forward = t.Forward();
+    const float radius = std::max(box.extents.Length(), 0.25f);
+    if (camera_->orthographic) {
+        // Keep the distance along the view's axis; slide across to the middle.
+        const float depth = (box.center - t.Position()).Dot(forward);
+        t.SetPosition(box.center - forward * depth);
+        const eng::Vec2 screen = eng::Camera::ScreenSize();
+        const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+        camera_->orthographicSize = std::max(kSmallestOrthoSize, radius * 1.25f / std::min(1.0f, aspect));
+    } else {
+        const float halfAngle = camera_->fieldOfView * 0.5f * 3.14159265f / 180;
+        t.SetPosition(box.center - forward * (radius * 1.25f / std::max(0.05f, std::tan(halfAngle))));
+    }
+}
+
+namespace {
+
+// The interface element under a screen pixel, or null: a button before anything else, then the
+// element drawn last (later in the hierarchy's order).
+eng::SceneObject* PickInterface(const eng::Scene& scene, eng::Vec2 pixel) {
+    eng::SceneObject* top = nullptr;
+    eng::SceneObject* button = nullptr;
+    for (size_t i = 0; i < scene.ObjectCount(); ++i) {
+        eng::SceneObject* o = scene.ObjectAt(i);
+        if (!o || !o->ActiveInHierarchy()) continue;
+        const eng::UiRect* rect = o->GetComponent<eng::UiRect>();
+        if (!rect || !rect->OnCanvas()) continue;
+        const bool drawn = o->GetComponent<eng::Image>() || o->GetComponent<eng::Label>();
+        const bool clickable = o->GetComponent<eng::Button>() != nullptr;
+        if (!(drawn || clickable) || !rect->ScreenRect().Contains(pixel)) continue;
+        if (clickable) button = o;
+        top = o;
+    }
+    return button ? button : top;
+}
+
+}  // namespace
+
+std::optional<eng::Bounds> DrawnBounds(const eng::SceneObject& object) {
+    std::optional<eng::Bounds> box;
+    // An explicit stack: a deep file cannot run the walk out of stack.
+    std::vector<const eng::SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        const eng::SceneObject& o = *stack.back();
+        stack.pop_back();
+        if (!o.ActiveInHierarchy()) continue;
+        for (eng::Renderer* r : o.GetComponents<eng::Renderer>()) {
+            if (!r->Visible()) continue;
+            const eng::Bounds b = r->Bounds();
+            if (!box) {
+                box = b;
+            } else {
+                box->Encapsulate(b.Min());
+                box->Encapsulate(b.Max());
+            }
+        }
+        const eng::Transform& t = o.GetTransform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) stack.push_back(&t.Child(i)->Owner());
+    }
+    return box;
+}
+
 eng::SceneObject* EditorView::Pick(const eng::Scene& scene, eng::Vec2 pixel) const {
+    if (eng::SceneObject* ui = PickInterface(scene, pixel)) return ui;
     const eng::Ray ray = RayAt(pixel);
     eng::SceneObject* best = nullptr;
     // Higher wins: drawn at all, sorting layer, order in layer, then nearer.

@@ -40,15 +40,26 @@ public:
     // Where the ray through `pixel` meets the plane through `point` that faces the view.
     eng::Vec3 OnPlaneFacingView(eng::Vec2 pixel, eng::Vec3 point) const;
 
-    // The object drawn on top under a view pixel: its renderer's or collider's world box is
-    // hit by the view's ray; renderers win over bare colliders, then the later sorting layer and
-    // order, then the nearer. Null when nothing is there.
+    // Looks at the middle of `box` from where the view stands and zooms so the box fills most
+    // of the view.
+    void FrameBox(const eng::Bounds& box);
+
+    // The object drawn on top under a view pixel. The interface is drawn over the world, so an
+    // interface element (an image, label or button on a canvas) whose screen rectangle holds
+    // the pixel wins: a button over whatever lies on it, else the one drawn last. Then a
+    // renderer's or collider's world box hit by the view's ray: renderers win over bare
+    // colliders, then the later sorting layer and order, then the nearer. Null when nothing is
+    // there.
     eng::SceneObject* Pick(const eng::Scene& scene, eng::Vec2 pixel) const;
 
 private:
     std::unique_ptr<eng::SceneObject> object_;  // outside every scene: nothing steps it
     eng::Camera* camera_;
 };
+
+// The world box around everything the object's tree draws (its visible renderers), or none
+// when it draws nothing.
+std::optional<eng::Bounds> DrawnBounds(const eng::SceneObject& object);
 
 // Distance along the ray to where it enters the box, or none when it misses. A box flat along
 // an axis is hit from the side it faces.

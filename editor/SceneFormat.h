@@ -23,6 +23,14 @@ struct SceneFormat {
     // Builds the file's objects into `scene`, which is still loading. False with one line in
     // `error` naming the file (`fileName`) and what was wrong.
     std::function<bool(eng::Scene& scene, std::string_view bytes, std::string_view fileName, std::string& error)> load;
+    // The same for a template file: its tree as the scene's one top-level object, and back.
+    std::function<std::string(const eng::Scene& scene)> saveTemplate;
+    std::function<bool(eng::Scene& scene, std::string_view bytes, std::string_view fileName, std::string& error)>
+        loadTemplate;
+    // The template of that name placed into `scene` (under `parent`, or at top level) as an
+    // instance that a save keeps by the template's name. Null with the reason in `error`.
+    std::function<eng::SceneObject*(eng::Scene& scene, std::string_view name, eng::SceneObject* parent, std::string& error)>
+        placeTemplate;
     // Writes the bytes to `file` atomically (beside it first, then renamed over it): a failed
     // write leaves the old file as it was. False with the reason in `error`.
     std::function<bool(const std::filesystem::path& file, std::string_view bytes, std::string& error)> write;

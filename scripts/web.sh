@@ -27,10 +27,10 @@ duel_web_build() {
   cmake --build "$DUEL_ROOT/build-web" -j "$jobs" || return 1
 }
 
-# duel_web_serve: the page on 127.0.0.1:8080 until interrupted.
+# duel_web_serve [PORT]: the page on 127.0.0.1:PORT (8080) until interrupted, with no-cache
+# answers and gzip as a static host sends them (web/serve.py); a taken port is one line.
 duel_web_serve() {
-  echo "Serving the game on http://127.0.0.1:8080/ (Ctrl-C stops)"
-  exec python3 -m http.server 8080 --bind 127.0.0.1 --directory "$DUEL_ROOT/build-web/page"
+  exec python3 "$DUEL_ROOT/web/serve.py" "$DUEL_ROOT/build-web/page" --port "${1:-8080}"
 }
 
 # duel_web_test: the page in chromium, driven by playwright-core (installed by npm when missing).
@@ -39,5 +39,5 @@ duel_web_test() {
   if [ ! -d "$dir/node_modules/playwright-core" ]; then
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error) || return 1
   fi
-  timeout 300 node "$dir/page.test.mjs" "$DUEL_ROOT/build-web/page"
+  timeout 300 node "$dir/page.test.mjs" "$DUEL_ROOT/build-web/page" "$DUEL_ROOT/build/duel"
 }

@@ -4,7 +4,9 @@
 make_page.py PAGE_SOURCES ICONS OUT
 Copies the page's files and the icons into OUT (which holds duel.js, duel.wasm, duel.data and
 duel-data.js), writes the service worker with the list of files and a version made from their
-contents, and prints the size of every file gzipped and the total against the budget."""
+contents, and prints what every file weighs on the wire (gzipped where a static host compresses
+it: html, js, wasm, json, the manifest; as it is otherwise) and the total against the budget.
+budget.txt keeps the total on the wire and the whole page gzipped."""
 import gzip
 import hashlib
 import json
@@ -13,6 +15,7 @@ import shutil
 import sys
 
 BUDGET = 1.5 * 1024 * 1024  # bytes, the whole page gzipped
+COMPRESSED = ('.html', '.js', '.wasm', '.json', '.webmanifest')
 
 
 def main():
@@ -30,23 +33,28 @@ def main():
             digest.update(name.encode() + b'\0' + f.read())
     with open(os.path.join(sources, 'sw.js'), encoding='utf-8') as f:
         worker = f.read()
-    cached = ['./'] + files
+    # The page itself once, as the folder's address (index.html is the same file).
+    cached = ['./'] + [f for f in files if f != 'index.html']
     worker = worker.replace('@VERSION@', digest.hexdigest()[:16]).replace('@FILES@', json.dumps(cached))
     with open(os.path.join(out, 'sw.js'), 'w', encoding='utf-8') as f:
         f.write(worker)
 
-    total = 0
+    total = wire = 0
     lines = []
     for name in files + ['sw.js']:
         with open(os.path.join(out, name), 'rb') as f:
-            size = len(gzip.compress(f.read(), 9))
+            body = f.read()
+        size = len(gzip.compress(body, 9))
+        sent = size if name.endswith(COMPRESSED) else len(body)
         total += size
-        lines.append('  %-22s %9d' % (name, size))
-    print('web page, gzipped bytes:')
+        wire += sent
+        lines.append('  %-22s %9d %9d' % (name, size, sent))
+    print('web page, bytes:          gzipped   on the wire')
     print('\n'.join(lines))
-    print('web page total: %d bytes gzipped (%.2f MB of the %.1f MB budget)' % (total, total / 1048576, BUDGET / 1048576))
+    print('web page total: %d bytes gzipped (%.2f MB of the %.1f MB budget), %d bytes on the wire'
+          % (total, total / 1048576, BUDGET / 1048576, wire))
     with open(os.path.join(out, 'budget.txt'), 'w') as f:
-        f.write('%d\n' % total)
+        f.write('%d\n%d\n' % (total, wire))
     if total > BUDGET:
         print('web page: over the budget', file=sys.stderr)
 

@@ -38,7 +38,8 @@ void DamagePopupPool::Wake() {
     // A duplicate kind ends the building; the pools made before it stay. The engine does not
     // catch what a wake step throws, so it is reported here instead of tearing the frame down.
     try {
-        for (const eng::Ref<DamagePopup>& prefab : damagePopupList) AddPool(prefab->damageTextType, *prefab);
+        for (const eng::Ref<DamagePopup>& prefab : damagePopupList)
+            if (prefab) AddPool(prefab->damageTextType, *prefab);  // an empty entry makes no pool
     } catch (const std::exception& e) {
         eng::Log::Error(e.what());
     }

@@ -61,7 +61,7 @@ void Entity::Arrow() {
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*parabolaEffect).SetData(*this);
     });
-    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
+    ReturnToIdleLater();
 }
 
 void Entity::Attack() {
@@ -75,7 +75,15 @@ void Entity::Attack() {
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
     });
-    eng::Tweens::DelayedCall(*this, kIdleDelay, [this] { state = State::idle; });
+    ReturnToIdleLater();
+}
+
+void Entity::ReturnToIdleLater() {
+    // A shorter cool-down lets a dodge begin before this return comes; it must not cut that
+    // dodge short while its moves go on (a strike would hit a combatant seen dodging).
+    eng::Tweens::DelayedCall(*this, kIdleDelay, [this, begun = actionsBegun_] {
+        if (actionsBegun_ == begun) state = State::idle;
+    });
 }
 
 void Entity::Dodge() {
@@ -110,18 +118,18 @@ void Entity::ReceiveDamage(int damage) {
 void Entity::DeclareFields(eng::FieldList<Entity>& f) {
     f.Add("id", &Entity::id);
     f.Add("entityType", &Entity::entityType);
-    f.Add("effectMount", &Entity::effectMount);
-    f.Add("attackPoint", &Entity::attackPoint);
-    f.Add("arrowPoint", &Entity::arrowPoint);
-    f.Add("dodgePoint", &Entity::dodgePoint);
-    f.Add("startPoint", &Entity::startPoint);
+    f.Add("effectMount", &Entity::effectMount).Required();
+    f.Add("attackPoint", &Entity::attackPoint).Required();
+    f.Add("arrowPoint", &Entity::arrowPoint).Required();
+    f.Add("dodgePoint", &Entity::dodgePoint).Required();
+    f.Add("startPoint", &Entity::startPoint).Required();
     f.Add("health", &Entity::health);
     f.Add("maxHealth", &Entity::maxHealth).Range(1, 100000);
     f.Add("target", &Entity::target);
     f.Add("cooldown", &Entity::cooldown).Range(0, 60);
-    f.Add("audioSource", &Entity::audioSource);
-    f.Add("sprite", &Entity::sprite);
-    f.Add("animator", &Entity::animator);
+    f.Add("audioSource", &Entity::audioSource).Required();
+    f.Add("sprite", &Entity::sprite).Required();
+    f.Add("animator", &Entity::animator).Required();
     f.Add("straightEffect", &Entity::straightEffect).Template();
     f.Add("parabolaEffect", &Entity::parabolaEffect).Template();
 }

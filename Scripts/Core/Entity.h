@@ -78,8 +78,10 @@ private:
     // repeated action formats nothing.
     const std::string& SoundName(int action);
     std::string sounds_[3];
-    // Counts the actions begun, so a dodge that ends in the same frame as the next action
-    // begins does not knock that action back to idle.
+    // A strike's or arrow's return to idle, 1 s of real time on, unless another action began.
+    void ReturnToIdleLater();
+    // Counts the actions begun, so a return to idle scheduled by one action never knocks a
+    // later action back to idle.
     uint32_t actionsBegun_ = 0;
     EntityType soundType_ = EntityType::Hero;
     int32_t soundId_ = 0;

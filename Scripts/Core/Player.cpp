@@ -49,12 +49,12 @@ void Player::SetState(GameState s) {
 void Player::FirstFrame() {
     SetState(GameState::Start);
     SoundManager::I()->Initialize();  // every sound needs the loaded clips
-    MyExtensions::SetListener(btnStart->onClick, [this] { StartGame(); });
-    MyExtensions::SetListener(btnW->onClick, [this] { MoveUp(); });
-    MyExtensions::SetListener(btnA->onClick, [this] { MoveLeft(); });
-    MyExtensions::SetListener(btnD->onClick, [this] { MoveRight(); });
+    MyExtensions::SetListener(btnStart->onClick, [this] { StartGame(); }, this);
+    MyExtensions::SetListener(btnW->onClick, [this] { MoveUp(); }, this);
+    MyExtensions::SetListener(btnA->onClick, [this] { MoveLeft(); }, this);
+    MyExtensions::SetListener(btnD->onClick, [this] { MoveRight(); }, this);
     SoundManager::I()->PlayMusic("bgm_zhandou");
-    MyExtensions::SetListener(goFail->GetComponent<eng::Button>()->onClick, [this] { StartGame(); });
+    MyExtensions::SetListener(goFail->GetComponent<eng::Button>()->onClick, [this] { StartGame(); }, this);
 }
 
 void Player::Step() {
@@ -150,13 +150,13 @@ void Player::PlayCue(int index) {
 
 void Player::DeclareFields(eng::FieldList<Player>& f) {
     f.Add("guideIndex", &Player::guideIndex);
-    f.Add("btnStart", &Player::btnStart);
-    f.Add("btnW", &Player::btnW);
-    f.Add("btnA", &Player::btnA);
-    f.Add("btnD", &Player::btnD);
+    f.Add("btnStart", &Player::btnStart).Required();
+    f.Add("btnW", &Player::btnW).Required();
+    f.Add("btnA", &Player::btnA).Required();
+    f.Add("btnD", &Player::btnD).Required();
     f.Add("state", &Player::state);
-    f.Add("frog", &Player::frog);
-    f.Add("particles", &Player::particles);
-    f.Add("goName", &Player::goName);
-    f.Add("goFail", &Player::goFail);
+    f.Add("frog", &Player::frog).Required();
+    f.Add("particles", &Player::particles).Required(5);
+    f.Add("goName", &Player::goName).Required();
+    f.Add("goFail", &Player::goFail).Required();
 }

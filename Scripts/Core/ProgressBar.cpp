@@ -26,6 +26,6 @@ void ProgressBar::SetProgress(float percent) {
 }
 
 void ProgressBar::DeclareFields(eng::FieldList<ProgressBar>& f) {
-    f.Add("image", &ProgressBar::image);
-    f.Add("textBar", &ProgressBar::textBar);
+    f.Add("image", &ProgressBar::image).Required();
+    f.Add("textBar", &ProgressBar::textBar).Required();
 }

@@ -28,8 +28,10 @@ void EntityMgr::StartGame() {
         e->animator->Play("Idle");
         e->animator->speed = 1;
     }
-    // A loss froze it; its animation state (perhaps "Death") is left as it is.
+    // A loss froze it. After a win it would lie dead through the new match until its first
+    // action: a living combatant drawn dead is the wrong picture, so it stands up again.
     monster->animator->speed = 1;
+    if (monster->animator->CurrentState() == "Death") monster->animator->Play("Idle");
     monster->cooldownEnd = eng::Time::GameTime() + kFirstActionDelay;
     Revive();
 }
@@ -63,8 +65,8 @@ void EntityMgr::Attack() {
 }
 
 void EntityMgr::DeclareFields(eng::FieldList<EntityMgr>& f) {
-    f.Add("entities", &EntityMgr::entities);
-    f.Add("monster", &EntityMgr::monster);
-    f.Add("heroBar", &EntityMgr::heroBar);
-    f.Add("monsterBar", &EntityMgr::monsterBar);
+    f.Add("entities", &EntityMgr::entities).Required(1);  // element 0 is the hero
+    f.Add("monster", &EntityMgr::monster).Required();
+    f.Add("heroBar", &EntityMgr::heroBar).Required();
+    f.Add("monsterBar", &EntityMgr::monsterBar).Required();
 }

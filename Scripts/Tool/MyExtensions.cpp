@@ -176,7 +176,7 @@ void MyExtensions::AddIndex(std::vector<int32_t>& list, int32_t index, int32_t v
     list.push_back(value);
 }
 
-void MyExtensions::SetListener(eng::UiEvent& uEvent, std::function<void()> call) {
+void MyExtensions::SetListener(eng::UiEvent& uEvent, std::function<void()> call, const eng::Object* owner) {
     uEvent.RemoveAllHandlers();
-    if (call) uEvent.AddHandler(std::move(call));
+    if (call) uEvent.AddHandler(std::move(call), owner);
 }

@@ -264,11 +264,13 @@ public:
     // ---- Event handler ------------------------------------------------------------------
 
     // Removes every handler code has added to the event, then adds call (an empty call adds
-    // nothing). Scene handlers stay and still run.
-    static void SetListener(eng::UiEvent& uEvent, std::function<void()> call);
+    // nothing). Scene handlers stay and still run. A call that uses a component names it as
+    // `owner`: it then stops running when that component is destroyed.
+    static void SetListener(eng::UiEvent& uEvent, std::function<void()> call, const eng::Object* owner = nullptr);
     template <class T>
-    static void SetListener(eng::UiEventOf<T>& uEvent, std::type_identity_t<std::function<void(T)>> call) {
+    static void SetListener(eng::UiEventOf<T>& uEvent, std::type_identity_t<std::function<void(T)>> call,
+                            const eng::Object* owner = nullptr) {
         uEvent.RemoveAllHandlers();
-        if (call) uEvent.AddHandler(std::move(call));
+        if (call) uEvent.AddHandler(std::move(call), owner);
     }
 };

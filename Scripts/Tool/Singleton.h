@@ -11,6 +11,9 @@
 template <class T>
 class Singleton : public eng::Behaviour<T> {
 public:
+    // One manager of a class in a scene: the editor offers to add one only while there is none.
+    static constexpr bool kOneInScene = true;
+
     // The manager instance; never absent.
     static T* I() {
         if (instance) return instance.Get();
@@ -28,9 +31,10 @@ public:
         return instance.Get();
     }
 
-    // Records the first instance; a later one removes its own scene object.
+    // Records the first instance; another one removes its own scene object. The one the
+    // accessor recorded before it woke is that instance, not a duplicate: it stays.
     void Wake() override {
-        if (instance) {
+        if (instance && instance.Get() != this) {
             this->Owner().GetScene()->Destroy(this->Owner());
             return;
         }

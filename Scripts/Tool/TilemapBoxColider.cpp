@@ -112,9 +112,11 @@ void TilemapBoxCollider::GenerateBoxColliders() {
         for (int64_t r = y; r < y + height; ++r)
             for (int64_t c = x; c < x + width; ++c) painted.Cover(c, r);
 
+        // The run's far cell is a painted one, so inside the tile map's range; the sums are
+        // made in 64 bits all the same.
         const int w = static_cast<int>(width), h = static_cast<int>(height);
         const eng::Vec3 a = map->GetCellCenterWorld({cell.x, cell.y, 0});
-        const eng::Vec3 b = map->GetCellCenterWorld({cell.x + w - 1, cell.y + h - 1, 0});
+        const eng::Vec3 b = map->GetCellCenterWorld({static_cast<int>(x + width - 1), static_cast<int>(y + height - 1), 0});
         const std::string name = MyFormat::Format("Box_{0}x{1}_({2},{3})", w, h, cell.x, cell.y);
 
         eng::SceneObject& box = scene.CreateObject(name);

@@ -1,12 +1,14 @@
 // The duel in a phone's browser: the same run driver as the desktop window, with the frame
-// loop handed to the browser (one frame per animation frame, nothing blocks the
-// page), the canvas fitted to the page, touches from the page's script, the OpenAL device on
-// Web Audio, and the page told when a match runs (wake lock) and when the hero is hit
+// loop handed to the browser (one frame per animation frame, nothing blocks the page; the
+// game steps at the run's fixed step from the page's clock, so it plays the same at every
+// display rate and draws no more than 60 frames a second), the canvas fitted to the page,
+// touches from the page's script, the OpenAL device on Web Audio, and the page told when the
+// game has started, when a match runs (wake lock, the back button) and when the hero is hit
 // (vibration). The page's script passes the command line from its address (?trace=1 sends
-// the trace to the console) and calls DuelPageVisible when the page is hidden or shown.
+// the trace to the console) and calls DuelPageHeld while the game must stand still (the page
+// hidden, the phone upright, the player's pause).
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -33,28 +35,33 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
 namespace {
 
-// A longer frame (a stall of the page) counts as this long, so the game does not jump.
-constexpr double kLongestFrame = 0.1;
+// The page's safe margins in CSS pixels (DuelSafeArea), applied to the canvas's pixels each frame.
+eng::Canvas::Insets g_safeCss;
 
 void TellPage(const char* what, int value) {
     EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
 }
 
 // Frames of the browser's animation-frame callback: the canvas fitted to the page before each
-// one, its length from the page's clock. The browser shows the frame when the callback returns.
+// one, its length from the page's clock (the run driver steps the game by it). The browser
+// shows the frame when the callback returns.
 class BrowserFrameSource final : public FrameSource {
 public:
-    explicit BrowserFrameSource(eng::Window& window, float firstStep) : window_(window), firstStep_(firstStep) {}
+    explicit BrowserFrameSource(eng::Window& window) : window_(window) {}
     NextFrame Begin() override {
         const double now = emscripten_get_now();
-        const double elapsed = lastMs_ > 0 ? (now - lastMs_) / 1000.0 : firstStep_;
+        const double elapsed = lastMs_ > 0 ? (now - lastMs_) / 1000.0 : 0;
         lastMs_ = now;
         eng::FitCanvasToPage(window_);
-        return {static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame))};
+        const float ratio = static_cast<float>(eng::CanvasPixelRatio(window_));
+        eng::Canvas::SetSafeInsets({g_safeCss.left * ratio, g_safeCss.top * ratio, g_safeCss.right * ratio,
+                                    g_safeCss.bottom * ratio});
+        return {static_cast<float>(elapsed), nullptr, true};
     }
     void Present() override {
         // A page cannot close itself: Escape's quit means nothing here.
@@ -64,12 +71,11 @@ public:
             TellPage("frame", 1);
         }
     }
-    // The next frame takes the first step again instead of the time the page was away.
+    // The next frame counts from itself: the time the game was held does not count.
     void Restart() { lastMs_ = 0; }
 
 private:
     eng::Window& window_;
-    float firstStep_;
     double lastMs_ = 0;
     bool told_ = false;
 };
@@ -81,7 +87,7 @@ struct BrowserRun {
     std::unique_ptr<RunDriver> driver;
     std::unique_ptr<BrowserFrameSource> frames;
     eng::Connection watching[2];  // the page told of the match and of hits to the hero
-    bool hidden = false;
+    bool held = false;
 };
 
 BrowserRun* g_run = nullptr;
@@ -144,24 +150,33 @@ int Start(const std::vector<std::string>& args) {
     std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
     if (int started = run.driver->Start({"browser", detail, false}, std::cout, std::cerr)) return started;
     WatchTheMatch(run);
-    run.frames = std::make_unique<BrowserFrameSource>(*run.window, run.options.dt);
+    run.frames = std::make_unique<BrowserFrameSource>(*run.window);
     emscripten_set_main_loop(Frame, 0, false);
+    // The page may have been held before the game could hear of it (opened upright).
+    TellPage("started", 1);
     return 0;
 }
 
 }  // namespace
 
-// Hidden (0) pauses the game where it stands; shown (1) goes on from there, without counting
-// the time away. The page's script suspends and resumes the sound itself.
-extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageVisible(int visible) {
-    if (!g_run || g_run->hidden == !visible) return;
-    g_run->hidden = !visible;
-    if (visible) {
+// Held (1) stops the game where it stands: no frame runs, the game clock stands still; let go
+// (0) it goes on from there, without counting the time away. The page's script holds the sound
+// itself, and decides when to let go (a tap after the page was hidden or the phone upright).
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelPageHeld(int held) {
+    if (!g_run || g_run->held == (held != 0)) return;
+    g_run->held = held != 0;
+    if (g_run->held) {
+        emscripten_pause_main_loop();
+    } else {
         if (g_run->frames) g_run->frames->Restart();
         emscripten_resume_main_loop();
-    } else {
-        emscripten_pause_main_loop();
     }
+}
+
+// The page's safe area: its margins in CSS pixels (a notch, rounded corners, a home bar), which
+// the interface's canvases that fit the safe area keep clear of.
+extern "C" EMSCRIPTEN_KEEPALIVE void DuelSafeArea(float left, float top, float right, float bottom) {
+    g_safeCss = {left, top, right, bottom};
 }
 
 // The screen rectangle of the named scene object's interface element, as JSON in CSS pixels
@@ -175,7 +190,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* DuelScreenRect(const char* name) {
     const eng::UiRect* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
     if (!rect) return json;
     const eng::Rect r = rect->ScreenRect();
-    const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const float ratio = static_cast<float>(eng::CanvasPixelRatio(*g_run->window));
     const float screenHeight = eng::Camera::ScreenSize().y;
     std::snprintf(json, sizeof json, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"active\":%s}", r.x / ratio,
                   (screenHeight - r.y - r.height) / ratio, r.width / ratio, r.height / ratio,

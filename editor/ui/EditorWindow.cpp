@@ -13,6 +13,7 @@
 #include "editor/ui/EditorUi.h"
 #include "editor/ui/ViewInputSource.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -75,26 +76,53 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
         ViewPlacement placement;
         EditorModel::Hooks hooks;
         EditorModel* modelPtr = nullptr;
+        // A machine without a sound card is told so once, not at every Play.
+        bool noSoundCard = def.offscreen;
+        std::unique_ptr<eng::AudioDevice> preview;  // the content list's sounds, made on first use
         hooks.engineMade = [&](eng::Engine& engine) {
             eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
             if (modelPtr && engine.GetScene().EditMode()) renderer.SetViewCamera(&modelPtr->View().Camera());
             eng::Audio& audio = engine.Get<eng::Audio>();
 #ifdef DUEL_HAS_OPENAL
             // Sound only while playing in a visible window.
-            if (!def.offscreen && !engine.GetScene().EditMode())
-                if (auto device = eng::OpenAlDevice::Create()) audio.SetDevice(std::move(device));
+            if (!noSoundCard && !engine.GetScene().EditMode()) {
+                if (auto device = eng::OpenAlDevice::Create())
+                    audio.SetDevice(std::move(device));
+                else
+                    noSoundCard = true;
+            }
 #endif
             if (eng::NullAudioDevice* null = audio.NullDevice()) null->SetRecordLimit(0);
             engine.Get<eng::Input>().SetSource(std::make_unique<ViewInputSource>(*window, placement));
             if (def.gameHooks.engineMade) def.gameHooks.engineMade(engine);
         };
         hooks.engineGoing = def.gameHooks.engineGoing;
+        hooks.previewSound = [&](const eng::AudioClip& clip) {
+#ifdef DUEL_HAS_OPENAL
+            if (!preview && !noSoundCard && !(preview = eng::OpenAlDevice::Create())) noSoundCard = true;
+#endif
+            if (!preview) return false;
+            eng::VoiceStart start;
+            start.clip = &clip;
+            start.clipName = clip.Name();
+            start.sourceName = "Editor Preview";
+            start.oneShot = true;
+            return preview->BeginVoice(start) != 0;
+        };
         EditorModel model(def.format, hooks);
         modelPtr = &model;
         std::string why;
         if (!model.Open(def.scene, &why)) {
             err << "duel: " << why << "\n";
             return 1;
+        }
+        if (!def.select.empty()) {
+            eng::SceneObject* chosen = model.GetScene().FindObject(def.select);
+            if (!chosen) {
+                err << "duel: --select: no object named " << def.select << " in " << def.scene.filename().string() << "\n";
+                return 1;
+            }
+            model.Select(chosen);
         }
         EditorUi ui(model);
         std::string title;
@@ -118,6 +146,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
             }
             clock += dt;
 
+            if (preview) preview->Mix(dt);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
             ImGui::NewFrame();
@@ -125,6 +154,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
             DrawHierarchy(ui);
             DrawInspector(ui);
             DrawLog(ui);
+            DrawContent(ui);
             DrawSceneView(ui);
             DrawDialogs(ui);
             ImGui::Render();

@@ -14,6 +14,7 @@ struct EditorWindowDef {
     std::filesystem::path scene;          // the file to open
     SceneFormat format;
     EditorModel::Hooks gameHooks;         // what the game does when an engine comes and goes
+    std::string select;                   // the object selected at start (by name); empty: none
     std::filesystem::path screenshot;     // empty: none
     float screenshotAt = 0;               // seconds since the window opened
     bool offscreen = false;               // a hidden window stepping fixed frames (screenshots)

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fields/FieldInfo.h"
 #include "engine/fields/TypeRegistry.h"
+#include "engine/scene/SceneFile.h"
 
 namespace editor {
 
@@ -32,14 +33,10 @@ std::string RefLabel(const eng::Object* o) {
 }
 
 // What a reference field may point at: the scene's objects, or their components of the field's
-// class, or the scene's templates.
+// class (templates are picked by name).
 std::vector<eng::Object*> RefTargets(EditorModel& m, const eng::FieldInfo& f) {
     std::vector<eng::Object*> out;
     eng::Scene& scene = m.GetScene();
-    if (f.content == eng::ContentKind::Template) {
-        for (eng::SceneObject* t : scene.Templates()) out.push_back(t);
-        return out;
-    }
     const eng::TypeInfo* want = eng::TypeRegistry::FindId(f.refType);
     for (size_t i = 0; i < scene.ObjectCount(); ++i) {
         eng::SceneObject* o = scene.ObjectAt(i);
@@ -54,6 +51,30 @@ std::vector<eng::Object*> RefTargets(EditorModel& m, const eng::FieldInfo& f) {
         }
     }
     return out;
+}
+
+// A name picked from the content list of that kind, narrowed by what is typed at the top of the
+// list; "None" clears it. True when the name changed.
+bool ContentPicker(EditorUi& ui, const char* label, eng::ContentKind kind, std::string& name) {
+    if (!ImGui::BeginCombo(label, name.empty() ? "None" : name.c_str(), ImGuiComboFlags_HeightLarge)) return false;
+    if (ImGui::IsWindowAppearing()) {
+        ui.contentSearch.clear();
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::SetNextItemWidth(-1);
+    ImGui::InputTextWithHint("##search", "Search", &ui.contentSearch);
+    bool changed = false;
+    if (ImGui::Selectable("None", name.empty()) && !name.empty()) {
+        name.clear();
+        changed = true;
+    }
+    for (const std::string& option : ui.model.ContentNames(kind, ui.contentSearch))
+        if (ImGui::Selectable(option.c_str(), option == name) && option != name) {
+            name = option;
+            changed = true;
+        }
+    ImGui::EndCombo();
+    return changed;
 }
 
 // A vector dragged component by component.
@@ -98,12 +119,20 @@ bool ValueWidget(EditorUi& ui, const eng::FieldInfo& f, const char* label, eng::
             if (changed) v = d;
             break;
         }
-        case eng::FieldKind::String:
         case eng::FieldKind::Content: {
+            std::string name = v.Is<std::string>() ? v.As<std::string>() : std::string();
+            if ((changed = ContentPicker(ui, label, f.content, name))) v = name.empty() ? eng::FieldValue() : eng::FieldValue(name);
+            break;
+        }
+        case eng::FieldKind::String: {
             std::string s = v.Is<std::string>() ? v.As<std::string>() : std::string();
             ImGui::InputText(label, &s);
-            // Text is taken when the field lets go, so each keystroke is not an undo step.
-            if ((changed = ImGui::IsItemDeactivatedAfterEdit())) v = s.empty() && f.ValueKind() == eng::FieldKind::Content ? eng::FieldValue() : eng::FieldValue(s);
+            // Text is entered when the field lets go, so each keystroke is not an undo step;
+            // meanwhile the model holds it, so a click elsewhere cannot lose it.
+            const bool typing = ImGui::IsItemEdited(), entered = ImGui::IsItemDeactivatedAfterEdit();
+            if (typing || entered) v = s;
+            if (typing && !entered) ui.typing = true;
+            changed = entered;
             break;
         }
         case eng::FieldKind::Enum: {
@@ -134,6 +163,19 @@ bool ValueWidget(EditorUi& ui, const eng::FieldInfo& f, const char* label, eng::
         case eng::FieldKind::ObjectRef:
         case eng::FieldKind::ComponentRef: {
             eng::Object* now = v.Is<eng::Object*>() ? v.As<eng::Object*>() : nullptr;
+            if (f.content == eng::ContentKind::Template) {
+                // Templates by the names of their files, loaded when picked.
+                std::string name = RefLabel(now);
+                if (name == "None") name.clear();
+                if ((changed = ContentPicker(ui, label, eng::ContentKind::Template, name))) {
+                    std::string why;
+                    eng::SceneObject* t = name.empty() ? nullptr : eng::LoadTemplate(m.GetScene(), name, &why);
+                    if (!name.empty() && !t) ui.lastError = why;
+                    changed = name.empty() || t;
+                    v = t ? eng::FieldValue(static_cast<eng::Object*>(t)) : eng::FieldValue();
+                }
+                break;
+            }
             if (ImGui::BeginCombo(label, RefLabel(now).c_str())) {
                 if (ImGui::Selectable("None", now == nullptr) && now) {
                     v = eng::FieldValue();
@@ -189,7 +231,9 @@ void DrawFields(EditorUi& ui, eng::Component& c) {
     for (const eng::FieldInfo* f : type->AllFields()) {
         eng::FieldValue v = f->get(c);
         ImGui::PushID(f->name.c_str());
+        ui.typing = false;
         const bool changed = f->kind == eng::FieldKind::List ? ListWidget(ui, *f, v) : ValueWidget(ui, *f, f->name.c_str(), v);
+        if (ui.typing) ui.model.HoldField(c, *f, v);
         if (changed) {
             std::string why;
             if (!ui.model.SetField(c, *f, v, &why)) ui.lastError = why;

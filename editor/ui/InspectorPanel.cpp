@@ -28,8 +28,12 @@ void DrawObjectHeader(EditorModel& m, eng::SceneObject& o) {
     ImGui::SameLine();
     std::string name = o.Name();
     ImGui::SetNextItemWidth(-60);
-    if (ImGui::InputText("##name", &name, ImGuiInputTextFlags_EnterReturnsTrue) || ImGui::IsItemDeactivatedAfterEdit())
+    ImGui::InputText("##name", &name);
+    // Enter or a click elsewhere enters it; until then the model holds what was typed.
+    if (ImGui::IsItemDeactivatedAfterEdit())
         m.Rename(o, name);
+    else if (ImGui::IsItemEdited())
+        m.HoldName(o, name);
     ImGui::SameLine();
     int layer = o.Layer();
     ImGui::SetNextItemWidth(-1);
@@ -80,12 +84,19 @@ bool DrawComponent(EditorUi& ui, eng::Component& c, size_t index) {
     return alive;
 }
 
-void DrawAddComponent(EditorModel& m, eng::SceneObject& o) {
-    if (!m.Format().componentTypes) return;
+// The types that can be added, narrowed by what is typed above them.
+void DrawAddComponent(EditorUi& ui, eng::SceneObject& o) {
+    EditorModel& m = ui.model;
     ImGui::Separator();
     ImGui::SetNextItemWidth(-1);
-    if (!ImGui::BeginCombo("##add", "Add component")) return;
-    for (const std::string& name : m.Format().componentTypes())
+    if (!ImGui::BeginCombo("##add", "Add component", ImGuiComboFlags_HeightLarge)) return;
+    if (ImGui::IsWindowAppearing()) {
+        ui.componentSearch.clear();
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::SetNextItemWidth(-1);
+    ImGui::InputTextWithHint("##search", "Search", &ui.componentSearch);
+    for (const std::string& name : m.AddableComponents(ui.componentSearch))
         if (ImGui::Selectable(name.c_str())) m.AddComponent(o, name);
     ImGui::EndCombo();
 }
@@ -94,8 +105,9 @@ void DrawAddComponent(EditorModel& m, eng::SceneObject& o) {
 
 void DrawInspector(EditorUi& ui) {
     EditorModel& m = ui.model;
-    const int flags = PlacePanel(Panel::Inspector);
+    const int flags = PlacePanel(ui, Panel::Inspector);
     ImGui::Begin("Inspector", nullptr, flags);
+    KeepPanelSize(ui, Panel::Inspector);
     eng::SceneObject* o = m.Selected();
     if (!o) {
         ImGui::TextDisabled("Select an object in the hierarchy or the scene view.");
@@ -105,13 +117,17 @@ void DrawInspector(EditorUi& ui) {
     // While playing the run is shown, not edited: changes would be lost at stop.
     const bool editing = m.Mode() == EditorMode::Edit;
     if (!editing) ImGui::BeginDisabled();
+    // Widgets of one object are not those of another: a field being typed into when the
+    // selection changes cannot report its text as the new object's.
+    ImGui::PushID(reinterpret_cast<void*>(static_cast<uintptr_t>(o->InstanceId())));
     DrawObjectHeader(m, *o);
     DrawTransform(m, o->GetTransform());
     // The live components (a removed one stays in the object's list until the frame ends).
     const std::vector<eng::Component*> components = o->GetComponents<eng::Component>();
     for (size_t i = 1; i < components.size(); ++i)
         if (!DrawComponent(ui, *components[i], i)) break;
-    if (m.Selected() == o) DrawAddComponent(m, *o);
+    if (m.Selected() == o) DrawAddComponent(ui, *o);
+    ImGui::PopID();
     if (!editing) ImGui::EndDisabled();
     ImGui::End();
 }

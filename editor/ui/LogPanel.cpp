@@ -7,8 +7,9 @@ namespace editor {
 
 void DrawLog(EditorUi& ui) {
     EditorLog& log = ui.model.LogLines();
-    const int flags = PlacePanel(Panel::Log);
+    const int flags = PlacePanel(ui, Panel::Log);
     ImGui::Begin("Log", nullptr, flags);
+    KeepPanelSize(ui, Panel::Log);
     if (ImGui::SmallButton("Clear")) log.Clear();
     ImGui::SameLine();
     ImGui::TextDisabled("%d info, %d warnings, %d errors", log.Count(eng::LogLevel::Info),

@@ -33,14 +33,8 @@ void SceneFilesMenu(EditorUi& ui) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
-        if (ImGui::MenuItem(f.filename().string().c_str(), nullptr, f == ui.model.File()) && f != ui.model.File()) {
-            if (ui.model.Dirty()) {
-                ui.pendingOpen = f;
-                ui.closeRequested = true;
-            } else if (!ui.model.Open(f, &ui.lastError)) {
-                ui.saveFailed = true;
-            }
-        }
+        if (ImGui::MenuItem(f.filename().string().c_str(), nullptr, f == ui.model.File()) && f != ui.model.File())
+            ui.OpenAsking(f);
 }
 
 void Shortcuts(EditorUi& ui) {
@@ -114,9 +108,20 @@ void DrawToolbar(EditorUi& ui) {
     }
     ImGui::TextUnformatted("|");
     ImGui::SameLine();
-    if (toggle("Select", ui.tool == SceneTool::Select)) ui.tool = SceneTool::Select;
+    const bool handles = ui.tool == SceneTool::Handles;
+    if (toggle("Move", handles && m.Tool() == HandleTool::Move)) ui.UseHandles(HandleTool::Move);
+    if (toggle("Rotate", handles && m.Tool() == HandleTool::Rotate)) ui.UseHandles(HandleTool::Rotate);
+    if (toggle("Scale", handles && m.Tool() == HandleTool::Scale)) ui.UseHandles(HandleTool::Scale);
     if (toggle("Paint", ui.tool == SceneTool::Paint)) ui.tool = SceneTool::Paint;
     if (toggle("Erase", ui.tool == SceneTool::Erase)) ui.tool = SceneTool::Erase;
+    ImGui::Checkbox("Snap", &m.Snap().on);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Snap moves, turns and scales to the grid; hold Shift to drag freely");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(60);
+    ImGui::DragFloat("##grid", &m.Snap().move, 0.01f, 0.01f, 100, "%.2f");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Grid step (world units); turns snap to %.0f degrees, scales to %.1f",
+                                                  m.Snap().rotate, m.Snap().scale);
+    ImGui::SameLine();
     ImGui::TextUnformatted(mode == EditorMode::Edit ? "editing" : mode == EditorMode::Playing ? "playing" : "paused");
 }
 

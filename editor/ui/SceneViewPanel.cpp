@@ -1,9 +1,13 @@
 // The scene view: the game's renderer draws the scene into a texture shown here. The wheel
-// zooms, the right or middle button pans, a click picks, dragging the selection moves it, and
-// with a tile map selected the paint and erase tools work cell by cell. Colliders and the
-// selection's bounds are drawn over the picture.
+// zooms, the right or middle button pans, a click picks (interface elements by their screen
+// rectangles), the selection's handles move, turn and scale it on the grid (W, E, R choose;
+// Shift drags off the grid; F frames the selection), and with a tile map selected the paint
+// and erase tools work cell by cell. Colliders and the selection's bounds are drawn over the
+// picture.
+#include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -60,23 +64,7 @@ void DrawOverlays(EditorUi& ui, ImDrawList& draw, const ViewMap& map) {
     if (!ui.showBounds || !s) return;
     // The box around everything the selection's tree draws; a cross where it is when it draws
     // nothing.
-    std::optional<eng::Bounds> box;
-    auto walk = [&](auto& self, const eng::SceneObject& o) -> void {
-        if (!o.ActiveInHierarchy()) return;
-        for (eng::Renderer* r : o.GetComponents<eng::Renderer>()) {
-            if (!r->Visible()) continue;
-            const eng::Bounds b = r->Bounds();
-            if (!box) {
-                box = b;
-            } else {
-                box->Encapsulate(b.Min());
-                box->Encapsulate(b.Max());
-            }
-        }
-        const eng::Transform& t = o.GetTransform();
-        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i)->Owner());
-    };
-    walk(walk, *s);
+    const std::optional<eng::Bounds> box = DrawnBounds(*s);
     if (box) {
         DrawBox(draw, map, m.View(), *box, kBoundsColour);
         return;
@@ -101,6 +89,50 @@ void OutlineCell(ImDrawList& draw, const ViewMap& map, const EditorView& view, c
     draw.AddPolyline(c, 4, kCellColour, ImDrawFlags_Closed, 2);
 }
 
+constexpr ImU32 kAxisX = IM_COL32(235, 70, 60, 255);
+constexpr ImU32 kAxisY = IM_COL32(90, 210, 80, 255);
+constexpr ImU32 kFree = IM_COL32(250, 220, 70, 255);
+constexpr ImU32 kHot = IM_COL32(255, 255, 255, 255);
+
+// The selection's handles for the model's tool; the one under the pointer (or held) is white.
+void DrawHandles(EditorUi& ui, ImDrawList& draw, const ViewMap& map, Handle hot) {
+    const std::optional<HandleLayout> layout = ui.model.Handles();
+    if (!layout) return;
+    const ImVec2 o = map.ToWindow({layout->origin.x, layout->origin.y, 0});
+    const float unit = 1 / map.scale;  // view pixels to window pixels
+    auto colour = [&](Handle h, ImU32 normal) { return h == hot ? kHot : normal; };
+    auto arm = [&](eng::Vec2 end, Handle h, ImU32 c, bool box) {
+        const ImVec2 e = map.ToWindow({end.x, end.y, 0});
+        draw.AddLine(o, e, colour(h, c), 3);
+        if (box) {
+            draw.AddRectFilled({e.x - 5, e.y - 5}, {e.x + 5, e.y + 5}, colour(h, c));
+            return;
+        }
+        // An arrow head pointing along the arm.
+        const float dx = e.x - o.x, dy = e.y - o.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len < 1) return;
+        const ImVec2 d{dx / len, dy / len}, n{-d.y, d.x};
+        draw.AddTriangleFilled({e.x + d.x * 12, e.y + d.y * 12}, {e.x + n.x * 6, e.y + n.y * 6},
+                               {e.x - n.x * 6, e.y - n.y * 6}, colour(h, c));
+    };
+    const float half = HandleLayout::kFreeHalf * unit;
+    switch (ui.model.Tool()) {
+        case HandleTool::Move:
+        case HandleTool::Scale: {
+            const bool scale = ui.model.Tool() == HandleTool::Scale;
+            if (layout->xDir) arm(layout->XEnd(), scale ? Handle::ScaleX : Handle::MoveX, kAxisX, scale);
+            if (layout->yDir) arm(layout->YEnd(), scale ? Handle::ScaleY : Handle::MoveY, kAxisY, scale);
+            const Handle centre = scale ? Handle::ScaleAll : Handle::MoveFree;
+            draw.AddRectFilled({o.x - half, o.y - half}, {o.x + half, o.y + half}, (colour(centre, kFree) & 0x00ffffff) | 0x90000000);
+            draw.AddRect({o.x - half, o.y - half}, {o.x + half, o.y + half}, colour(centre, kFree), 0, 0, 2);
+            break;
+        }
+        case HandleTool::Rotate:
+            draw.AddCircle(o, HandleLayout::kRing * unit, colour(Handle::Rotate, kFree), 48, 3);
+            break;
+    }
+}
+
 void HandleMouse(EditorUi& ui, const ViewMap& map, ImDrawList& draw) {
     EditorModel& m = ui.model;
     ImGuiIO& io = ImGui::GetIO();
@@ -109,42 +141,56 @@ void HandleMouse(EditorUi& ui, const ViewMap& map, ImDrawList& draw) {
     if (ui.viewHovered && (ImGui::IsMouseDragging(ImGuiMouseButton_Right) || ImGui::IsMouseDragging(ImGuiMouseButton_Middle)))
         m.View().Pan({io.MouseDelta.x * map.scale, -io.MouseDelta.y * map.scale});
     if (m.Mode() != EditorMode::Edit) return;
+    if (!io.WantTextInput) {
+        if (ImGui::IsKeyPressed(GLFW_KEY_F)) m.FrameSelection();
+        if (!io.KeyCtrl) {
+            if (ImGui::IsKeyPressed(GLFW_KEY_W)) ui.UseHandles(HandleTool::Move);
+            if (ImGui::IsKeyPressed(GLFW_KEY_E)) ui.UseHandles(HandleTool::Rotate);
+            if (ImGui::IsKeyPressed(GLFW_KEY_R)) ui.UseHandles(HandleTool::Scale);
+        }
+    }
 
     eng::Tilemap* tm = SelectedTilemap(m);
-    const bool painting = tm && ui.tool != SceneTool::Select;
-    if (painting && ui.viewHovered)
-        if (auto cell = m.CellUnder(*tm, pixel)) OutlineCell(draw, map, m.View(), *tm, *cell);
-
-    if (ui.viewHovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-        if (!painting) {
-            eng::SceneObject* hit = m.View().Pick(m.GetScene(), pixel);
-            m.Select(hit);
-            ui.dragging = hit != nullptr;
-        } else {
+    const bool painting = tm && ui.tool != SceneTool::Handles;
+    if (painting) {
+        if (ui.viewHovered)
+            if (auto cell = m.CellUnder(*tm, pixel)) OutlineCell(draw, map, m.View(), *tm, *cell);
+        if (ui.viewHovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
             ui.dragging = true;
+            m.BeginGesture();
         }
-        if (ui.dragging) m.BeginGesture();
-        ui.lastPixel = pixel;
-    }
-    if (ui.dragging && ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        if (painting) {
+        if (ui.dragging && ImGui::IsMouseDown(ImGuiMouseButton_Left))
             if (auto cell = m.CellUnder(*tm, pixel))
                 ui.tool == SceneTool::Paint ? m.PaintTile(*tm, *cell, ui.brush) : m.EraseTile(*tm, *cell);
-        } else if (pixel.x != ui.lastPixel.x || pixel.y != ui.lastPixel.y) {
-            m.DragSelection(ui.lastPixel, pixel);
+        if (ui.dragging && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+            ui.dragging = false;
+            m.EndGesture();
         }
-        ui.lastPixel = pixel;
+        return;
     }
-    if (ui.dragging && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        ui.dragging = false;
-        m.EndGesture();
+
+    // A handle under the pointer is grabbed; elsewhere a click picks, and the picked object's
+    // body drags it freely in the plane facing the view.
+    const Handle hot = m.Dragging() ? Handle::None : m.HandleUnder(pixel);
+    DrawHandles(ui, draw, map, ui.viewHovered ? hot : Handle::None);
+    if (ui.viewHovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        if (hot != Handle::None) {
+            m.GrabHandle(hot, pixel);
+        } else {
+            eng::SceneObject* hit = m.View().Pick(m.GetScene(), pixel);
+            m.Select(hit);
+            if (hit) m.GrabHandle(Handle::MoveFree, pixel);
+        }
     }
+    // Shift held lets the drag off the grid.
+    if (m.Dragging() && ImGui::IsMouseDown(ImGuiMouseButton_Left)) m.DragHandle(pixel, !io.KeyShift);
+    if (m.Dragging() && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) m.ReleaseHandle();
 }
 
 }  // namespace
 
 void DrawSceneView(EditorUi& ui) {
-    const int flags = PlacePanel(Panel::Scene);
+    const int flags = PlacePanel(ui, Panel::Scene);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
     ImGui::Begin("Scene", nullptr, flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar();

@@ -18,6 +18,7 @@ AnimationController::AnimationController(const AnimationController& other)
       speed(other.speed),
       defaultState(other.defaultState),
       controller_(other.controller_),
+      controllerDefault_(other.controllerDefault_),
       states_(other.states_),
       clip_(other.clip_),
       current_(other.current_) {}
@@ -70,7 +71,7 @@ bool AnimationController::LoadStates(std::string_view controllerFile) {
             }
             AddState(std::move(name), *it);
         }
-        if (doc->contains("default")) defaultState = doc->at("default").get<std::string>();
+        if (doc->contains("default")) controllerDefault_ = doc->at("default").get<std::string>();
     } catch (const std::exception& e) {
         Log::Error("Cannot load controller " + file + ": " + e.what());
         return false;
@@ -110,6 +111,8 @@ void AnimationController::Wake() {
         Play(std::string(current_));
     else if (!defaultState.empty())
         Play(defaultState);
+    else if (!controllerDefault_.empty())
+        Play(controllerDefault_);
 }
 
 void AnimationController::Step() {

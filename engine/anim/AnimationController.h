@@ -46,7 +46,8 @@ public:
     AnimationController(const AnimationController& other);
 
     float speed = 1;           // multiplies game time; 0 freezes the pose
-    std::string defaultState;  // played when the component wakes, if set
+    // Played when the component wakes; empty: the controller file's own default, if any.
+    std::string defaultState;
 
     // Adds or replaces a state.
     void AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
@@ -99,6 +100,9 @@ private:
     void WarnOnce(std::vector<std::string>& warned, std::string_view what, std::string_view message);
 
     std::string controller_;  // the name SetController was given
+    // The controller file's default state. Kept apart from defaultState so that reading a
+    // controller never changes a field: a scene saved with defaultState empty loads the same.
+    std::string controllerDefault_;
     std::vector<State> states_;
     std::vector<ColorBinding> colorBindings_;
     std::vector<Binding> bindings_;  // one per curve of the current clip, reused across plays

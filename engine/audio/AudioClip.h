@@ -46,6 +46,8 @@ public:
     // Lowest and highest sample rates a clip may have, in Hz.
     static constexpr int MinSampleRate = 8000;
     static constexpr int MaxSampleRate = 96000;
+    // The largest sound file loaded (WAV or Ogg Vorbis): about six minutes of stereo CD sound.
+    static constexpr size_t MostFileBytes = size_t{64} << 20;
 
     // Takes the definition's samples. A rate or channel count out of range, or a sample count that
     // is not a whole number of frames, is a programmer's mistake and asserts.

@@ -20,7 +20,7 @@ float FrameValue(const int16_t* samples, int channels, size_t frame) {
 
 }  // namespace
 
-Mixer::Mixer(const MixerDef& def) : rate_(def.sampleRate) {
+Mixer::Mixer(const MixerDef& def) : rate_(def.sampleRate), limiter_(def.sampleRate) {
     assert(rate_ >= AudioClip::MinSampleRate && rate_ <= AudioClip::MaxSampleRate && "mixer rate out of range");
     voices_.reserve(64);
     block_.reserve(static_cast<size_t>(rate_) / 10);
@@ -87,6 +87,7 @@ bool Mixer::Render(Voice& v, uint64_t from, uint64_t to) {
     const double length = static_cast<double>(frames);
     const int16_t* samples = clip.Samples().data();  // a clip from a file reads them here, once
     const int channels = clip.Channels();
+    const float gain = v.volume * kMixHeadroom;
     for (uint64_t s = begin; s < end; ++s) {
         if (v.position >= length) {
             if (!v.loop) return false;
@@ -97,7 +98,7 @@ bool Mixer::Render(Voice& v, uint64_t from, uint64_t to) {
         const float a = FrameValue(samples, channels, i);
         const float b = i + 1 < frames ? FrameValue(samples, channels, i + 1)
                                        : (v.loop ? FrameValue(samples, channels, 0) : 0.0f);
-        block_[static_cast<size_t>(s - from)] += (a + (b - a) * frac) * v.volume;
+        block_[static_cast<size_t>(s - from)] += (a + (b - a) * frac) * gain;
         v.position += step;
     }
     return v.loop || v.position < length;
@@ -116,6 +117,7 @@ void Mixer::Mix() {
         v = std::move(voices_.back());
         voices_.pop_back();
     }
+    limiter_.Process(block_);
     mixed_ = to;
 }
 

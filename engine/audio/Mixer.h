@@ -3,8 +3,9 @@
 // sound card would, on the engine's real (unscaled) clock. A voice starts at the sample of the
 // real time it was begun, plays its clip resampled by its pitch and scaled by its volume,
 // loops or ends, and stops at the sample of the real time it was stopped; changes of pitch,
-// volume and loop take effect from the first sample not yet mixed. The same plays at the same
-// times give the same samples, whatever the machine.
+// volume and loop take effect from the first sample not yet mixed. The sum is lowered by the
+// mix's headroom and limited at its ceiling (MixLevels.h), so the stream never clips. The same
+// plays at the same times give the same samples, whatever the machine.
 //
 // The null device owns one only when asked (NullAudioDevice::StartMixing): nobody pays for a
 // stream nobody reads. Mix once a frame (the device does); LastBlock() then holds the samples
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/PeakLimiter.h"
 
 namespace eng {
 
@@ -41,6 +43,10 @@ public:
     explicit Mixer(const MixerDef& def = {});
 
     int SampleRate() const { return rate_; }
+    // The gain every voice is mixed at before the limiter (the headroom).
+    float OutputGain() const { return kMixHeadroom; }
+    // Samples the limiter lowered so far (where sounds piled up beyond the headroom).
+    uint64_t Limited() const { return limiter_.Limited(); }
 
     // The device's calls, by the device's voice id.
     void Begin(VoiceId id, const VoiceStart& start);
@@ -51,8 +57,7 @@ public:
 
     // Mixes from the end of the last block up to the current real time.
     void Mix();
-    // The samples of the latest Mix (valid until the next one); values may pass ±1 where loud
-    // voices add up.
+    // The samples of the latest Mix (valid until the next one); none passes the ceiling.
     std::span<const float> LastBlock() const { return block_; }
     // Index in the stream of LastBlock()'s first sample; the stream starts at real time 0.
     uint64_t LastBlockStart() const { return mixed_ - block_.size(); }
@@ -83,6 +88,7 @@ private:
     bool Render(Voice& v, uint64_t from, uint64_t to);
 
     int rate_;
+    PeakLimiter limiter_;
     std::vector<Voice> voices_;
     std::vector<float> block_;
     uint64_t mixed_ = 0;

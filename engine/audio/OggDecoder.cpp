@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/OggPages.h"
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileBytes.h"
@@ -74,31 +74,39 @@ private:
 
 std::shared_ptr<AudioClip> DecodeOgg(std::string_view name, std::span<const uint8_t> bytes, std::string_view source) {
     if (source.empty()) source = name;
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) return Fail(source, "the file is too large");
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
-        std::free(decoded);
-        return Fail(source, "not a readable Ogg Vorbis stream");
-    }
-    // The decoder's buffer is freed on every path below.
-    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
-    if (std::string why = CheckShape(channels, rate, static_cast<uint64_t>(frames)); !why.empty())
-        return Fail(source, why);
+    std::string why;
+    const std::unique_ptr<VorbisDecoder> decoder = VorbisDecoder::Open(bytes, &why);
+    if (!decoder) return Fail(source, why);
+    const int channels = decoder->Channels();
     AudioClipDef def;
     def.name = std::string(name);
-    def.sampleRate = rate;
+    def.sampleRate = decoder->SampleRate();
     def.channels = channels;
-    def.samples.assign(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    // In pieces to the end, as long as the clip can be: what comes after a packet it cannot
+    // decode is left out.
+    constexpr size_t kPiece = 4096;
+    for (size_t frames = 0;;) {
+        if (frames > UINT_MAX) return Fail(source, "too long (more than " + std::to_string(UINT_MAX) + " frames)");
+        def.samples.resize((frames + kPiece) * static_cast<size_t>(channels));
+        const int n = stb_vorbis_get_samples_short_interleaved(decoder->Handle(), channels,
+                                                               def.samples.data() + frames * static_cast<size_t>(channels),
+                                                               static_cast<int>(kPiece) * channels);
+        if (n <= 0) {
+            def.samples.resize(frames * static_cast<size_t>(channels));
+            break;
+        }
+        frames += static_cast<size_t>(n);
+    }
+    if (std::string shape = CheckShape(channels, def.sampleRate, def.samples.size() / static_cast<size_t>(channels));
+        !shape.empty())
+        return Fail(source, shape);
     return AudioClip::Create(std::move(def));
 }
 
 std::shared_ptr<AudioClip> LoadOgg(const std::filesystem::path& path) {
     FileError error = FileError::CannotRead;
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error);
-    if (!bytes) return Fail(path.string(), Describe(error));
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, AudioClip::MostFileBytes, &error);
+    if (!bytes) return Fail(path.string(), Describe(error, AudioClip::MostFileBytes));
     if (bytes->size() > static_cast<size_t>(INT_MAX)) return Fail(path.string(), "the file is too large");
     VorbisHeader header;
     std::string why = ReadVorbisHeader(*bytes, header);

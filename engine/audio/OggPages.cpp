@@ -129,6 +129,28 @@ std::string ReadVorbisHeader(std::span<const uint8_t> bytes, VorbisHeader& out) 
     return {};
 }
 
+std::string ReadHeaderPackets(std::span<const uint8_t> bytes, std::vector<uint8_t> (&packets)[3]) {
+    for (std::vector<uint8_t>& p : packets) p.clear();
+    size_t packet = 0;
+    uint32_t serial = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        Page page;
+        if (ReadPage(bytes, at, page) != PageState::Whole)
+            return "the page at byte " + std::to_string(at) + " that holds its headers is damaged";
+        at += page.size;
+        if (at == page.size) serial = page.serial;
+        if (page.serial != serial) continue;  // another stream's page between ours
+        size_t from = 0;
+        for (const uint8_t lace : page.lacing) {
+            packets[packet].insert(packets[packet].end(), page.body.begin() + static_cast<ptrdiff_t>(from),
+                                   page.body.begin() + static_cast<ptrdiff_t>(from + lace));
+            from += lace;
+            if (lace < 255 && ++packet == 3) return {};
+        }
+    }
+    return "its headers end before their third packet";
+}
+
 std::string CheckOggPages(std::span<const uint8_t> bytes) {
     for (size_t at = 0; at < bytes.size();) {
         Page page;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -23,6 +24,11 @@ uint32_t OggChecksum(std::span<const uint8_t> page);
 // Reads the identification header on the first page and the position of the last page of the
 // same stream. Returns why the bytes are not an Ogg Vorbis stream, or empty.
 std::string ReadVorbisHeader(std::span<const uint8_t> bytes, VorbisHeader& out);
+
+// The stream's first three packets (the identification, comment and setup headers), joined
+// from the pages of the first page's stream, however they are laid over pages. Returns why they
+// cannot be had (a page damaged, the bytes ending first), or empty.
+std::string ReadHeaderPackets(std::span<const uint8_t> bytes, std::vector<uint8_t> (&packets)[3]);
 
 // Walks every page from the first to the end of the bytes. Returns what is wrong ("the page at
 // byte 3424 fails its checksum", "the stream is cut short at byte 51200"), or empty.

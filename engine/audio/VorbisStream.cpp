@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/audio/OggPages.h"
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/text/SafeText.h"
 
@@ -17,41 +17,38 @@ namespace eng {
 
 std::unique_ptr<VorbisStream> VorbisStream::Open(std::shared_ptr<const std::vector<uint8_t>> bytes, size_t frames,
                                                  int channels, std::string source, std::string* why) {
-    std::string problem = CheckOggPages(*bytes);
-    if (problem.empty() && bytes->size() > static_cast<size_t>(INT_MAX)) problem = "the file is too large";
-    stb_vorbis* decoder = nullptr;
-    if (problem.empty()) {
-        int error = 0;
-        decoder = stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &error, nullptr);
-        if (!decoder)
-            problem = "not a readable Ogg Vorbis stream";
-        else if (stb_vorbis_get_info(decoder).channels != channels)
-            problem = "its setup does not match its first page";
-    }
+    std::string problem;
+    std::unique_ptr<VorbisDecoder> decoder = VorbisDecoder::Open(*bytes, &problem);
+    if (decoder && decoder->Channels() != channels) problem = "its setup does not match its first page";
     if (!problem.empty()) {
-        if (decoder) stb_vorbis_close(decoder);
         if (why) *why = std::move(problem);
         return nullptr;
     }
-    return std::unique_ptr<VorbisStream>(new VorbisStream(std::move(bytes), decoder, frames, channels, std::move(source)));
+    return std::unique_ptr<VorbisStream>(
+        new VorbisStream(std::move(bytes), std::move(decoder), frames, channels, std::move(source)));
 }
 
-VorbisStream::VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder, size_t frames,
-                           int channels, std::string source)
-    : bytes_(std::move(bytes)), decoder_(decoder), frames_(frames), channels_(channels), source_(std::move(source)) {}
+VorbisStream::VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, std::unique_ptr<VorbisDecoder> decoder,
+                           size_t frames, int channels, std::string source)
+    : bytes_(std::move(bytes)),
+      decoder_(std::move(decoder)),
+      vorbis_(decoder_->Handle()),
+      frames_(frames),
+      channels_(channels),
+      source_(std::move(source)) {}
 
-VorbisStream::~VorbisStream() { stb_vorbis_close(decoder_); }
+VorbisStream::~VorbisStream() = default;
 
 size_t VorbisStream::Read(std::span<int16_t> out) {
     const auto channels = static_cast<size_t>(channels_);
     const size_t want = std::min(out.size() / channels, frames_ - position_);
     size_t got = 0;
     while (got < want && !drained_) {
-        const int n = stb_vorbis_get_samples_short_interleaved(decoder_, channels_, out.data() + got * channels,
+        const int n = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out.data() + got * channels,
                                                                static_cast<int>((want - got) * channels));
         if (n <= 0) {
             drained_ = true;
-            if (stb_vorbis_get_error(decoder_) != VORBIS__no_error) damaged_ = true;
+            if (stb_vorbis_get_error(vorbis_) != VORBIS__no_error) damaged_ = true;
             break;
         }
         got += static_cast<size_t>(n);
@@ -61,7 +58,7 @@ size_t VorbisStream::Read(std::span<int16_t> out) {
                   out.begin() + static_cast<ptrdiff_t>(want * channels), int16_t{0});
         if (damaged_) {
             char at[32];
-            const double seconds = static_cast<double>(position_ + got) / stb_vorbis_get_info(decoder_).sample_rate;
+            const double seconds = static_cast<double>(position_ + got) / decoder_->SampleRate();
             std::snprintf(at, sizeof at, "%.2f s", seconds);
             Tell(toldDamage_, true, std::string("the stream is damaged at ") + at + "; silence from there");
         } else {
@@ -74,7 +71,7 @@ size_t VorbisStream::Read(std::span<int16_t> out) {
     if (position_ == frames_ && !drained_ && !checkedLong_) {
         checkedLong_ = true;
         short probe[2];
-        if (stb_vorbis_get_samples_short_interleaved(decoder_, channels_, probe, channels_) > 0)
+        if (stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, probe, channels_) > 0)
             Tell(toldLong_, false, "goes on past the " + std::to_string(frames_) +
                                        " frames its last page announces; cut there");
         drained_ = true;
@@ -85,8 +82,8 @@ size_t VorbisStream::Read(std::span<int16_t> out) {
 void VorbisStream::Seek(size_t frame) {
     assert(frame < frames_ && "seeking past the clip's end");
     position_ = frame;
-    const int found = frame == 0 ? stb_vorbis_seek_start(decoder_) : stb_vorbis_seek(decoder_, static_cast<unsigned>(frame));
-    stb_vorbis_get_error(decoder_);  // a failed seek leaves its code behind; the next decode is judged on its own
+    const int found = frame == 0 ? stb_vorbis_seek_start(vorbis_) : stb_vorbis_seek(vorbis_, static_cast<unsigned>(frame));
+    stb_vorbis_get_error(vorbis_);  // a failed seek leaves its code behind; the next decode is judged on its own
     drained_ = !found;                // a frame beyond what decodes: silence to the end, told by Read
 }
 

@@ -17,11 +17,13 @@ struct stb_vorbis;
 
 namespace eng {
 
+class VorbisDecoder;
+
 class VorbisStream final : public AudioStream {
 public:
     // Opens the bytes (the stream holds them) for a clip of `frames` frames and `channels`
-    // channels, named `source` in log lines. Null, with `why` set and nothing logged, when a
-    // page is missing, cut short or fails its checksum, or the decoder cannot read the headers.
+    // channels, named `source` in log lines. Null, with `why` set and nothing logged, when the
+    // decoder cannot be opened on them (VorbisDecoder::Open) or its channels are others.
     static std::unique_ptr<VorbisStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes, size_t frames,
                                               int channels, std::string source, std::string* why);
     ~VorbisStream() override;
@@ -35,13 +37,14 @@ public:
     bool Damaged() const { return damaged_; }
 
 private:
-    VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder, size_t frames, int channels,
-                 std::string source);
+    VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, std::unique_ptr<VorbisDecoder> decoder,
+                 size_t frames, int channels, std::string source);
     // Logs `what` about the stream once per kind (a flag of its own).
     void Tell(bool& told, bool error, const std::string& what);
 
-    std::shared_ptr<const std::vector<uint8_t>> bytes_;
-    stb_vorbis* decoder_;
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;  // read by the decoder: declared first, gone last
+    std::unique_ptr<VorbisDecoder> decoder_;
+    stb_vorbis* vorbis_;  // the decoder's handle
     size_t frames_;
     int channels_;
     std::string source_;

@@ -233,20 +233,25 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path) {
     // whose chunks before the samples do not fit in the first bytes is read whole.
     constexpr size_t kHead = 4096;
     FileError error = FileError::CannotRead;
-    std::optional<std::vector<uint8_t>> head = ReadFileBytes(path, &error, kHead);
+    std::optional<std::vector<uint8_t>> head = ReadFileHead(path, kHead, AudioClip::MostFileBytes, &error);
     std::error_code ec;
     const uint64_t total = std::filesystem::file_size(path, ec);
-    if (!head || ec) {
-        Fail(path.string(), Describe(head ? FileError::CannotRead : error));
+    if (head && ec) {
+        // A pipe or a device has no size to find the samples by: it is read whole, up to the limit.
+        head = ReadFileBytes(path, AudioClip::MostFileBytes, &error);
+        if (head) return DecodeWav(path.stem().string(), *head, path.string());
+    }
+    if (!head) {
+        Fail(path.string(), Describe(error, AudioClip::MostFileBytes));
         return {};
     }
     Layout layout;
     Format format;
     bool more = false;
     std::string reason = FindChunks(*head, total, layout, more);
-    if (more) head = ReadFileBytes(path, &error);
+    if (more) head = ReadFileBytes(path, AudioClip::MostFileBytes, &error);
     if (!head) {
-        Fail(path.string(), Describe(error));
+        Fail(path.string(), Describe(error, AudioClip::MostFileBytes));
         return {};
     }
     if (head->size() == total) return DecodeWav(path.stem().string(), *head, path.string());

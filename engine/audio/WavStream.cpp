@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/files/FileWrite.h"
+#include "engine/text/SafeText.h"
 
 namespace eng {
 
 namespace {
-
-constexpr uint64_t kHeaderBytes = 44;
-constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - kHeaderBytes;
 
 void PutU16(std::string& out, uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -38,50 +35,51 @@ std::string Header(int sampleRate, uint32_t dataBytes) {
     return h;
 }
 
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
 }  // namespace
 
 WavStream::~WavStream() {
-    if (file_.is_open() && !Close()) Log::Error("Cannot write sound " + path_.string() + ": " + failure_);
+    if (file_.IsOpen() && !Close()) Log::Error("Cannot write sound " + OneLine(path_.string(), 400) + ": " + failure_);
 }
 
-bool WavStream::Open(const std::filesystem::path& path, int sampleRate) {
+bool WavStream::Open(const std::filesystem::path& path, int sampleRate, uint64_t mostDataBytes) {
     path_ = path;
     samples_ = 0;
-    failed_ = false;
+    mostSamples_ = std::min(mostDataBytes, kMostDataBytes) / 2;
+    failed_ = full_ = false;
     failure_.clear();
-    file_.open(path, std::ios::binary | std::ios::trunc);
-    if (!file_) return Fail(LastErrorText("cannot be created"));
     rate_ = sampleRate;
-    const std::string h = Header(sampleRate, 0);
-    file_.write(h.data(), static_cast<std::streamsize>(h.size()));
-    return file_ ? true : Fail(LastErrorText());
+    if (!file_.Open(path)) return Fail(file_.Failure());
+    return file_.Write(Bytes(Header(sampleRate, 0))) ? true : Fail(file_.Failure());
 }
 
 bool WavStream::Write(std::span<const float> samples) {
-    if (failed_ || !file_.is_open()) return false;
-    if ((samples_ + samples.size()) * 2 > kMaxDataBytes) return Fail("the mix is longer than a WAV file can hold");
+    if (failed_ || full_ || !file_.IsOpen()) return false;
+    const size_t room = static_cast<size_t>(std::min<uint64_t>(samples.size(), mostSamples_ - samples_));
     buffer_.clear();
-    for (float s : samples) {
+    for (float s : samples.first(room)) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
         PutU16(buffer_, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
-    file_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    samples_ += samples.size();
-    return file_ ? true : Fail(LastErrorText());
+    if (!file_.Write(Bytes(buffer_))) return Fail(file_.Failure());
+    samples_ += room;
+    if (room < samples.size()) {
+        full_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool WavStream::Close() {
-    if (!file_.is_open()) return !failed_;
-    if (!failed_) {
-        const std::string h = Header(rate_, static_cast<uint32_t>(samples_ * 2));
-        file_.seekp(0);
-        file_.write(h.data(), static_cast<std::streamsize>(h.size()));
-        file_.flush();
-        if (!file_) Fail(LastErrorText());
+    if (!file_.IsOpen()) return !failed_;
+    if (failed_) {
+        file_.Abandon();
+        return false;
     }
-    file_.close();
-    if (file_.fail() && !failed_) Fail(LastErrorText());
-    return !failed_;
+    const std::string h = Header(rate_, static_cast<uint32_t>(samples_ * 2));
+    if (!file_.WriteAt(0, Bytes(h)) || !file_.Commit()) return Fail(file_.Failure());
+    return true;
 }
 
 bool WavStream::Fail(std::string why) {

@@ -55,8 +55,9 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_engine; }
 
-void Engine::Frame(float realDelta) {
+void Engine::Frame(float realDelta, bool drawn) {
     Scene& s = *scene_;
+    drawn_ = drawn;
     Time::Advance(realDelta);
     RunHooks(FramePhase::Input);
     s.FinishLoading();

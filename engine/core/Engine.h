@@ -89,8 +89,12 @@ public:
     using Hook = std::function<void()>;
     void AddHook(FramePhase phase, Hook hook) { hooks_[static_cast<int>(phase)].push_back(std::move(hook)); }
 
-    // One frame that lasted `realDelta` seconds of real time.
-    void Frame(float realDelta);
+    // One frame that lasted `realDelta` seconds of real time. A frame not `drawn` (a step a
+    // window or a page catches up with before the one it shows) runs every step but the
+    // drawing: the renderer leaves it out.
+    void Frame(float realDelta, bool drawn = true);
+    // Whether the frame running now is to be drawn.
+    bool FrameDrawn() const { return drawn_; }
 
 private:
     // By index over a deque: a service made inside a hook may add hooks of its own, and a
@@ -105,6 +109,7 @@ private:
     Random::Generator random_;
     Layers::Names layerNames_;
     bool quitRequested_ = false;
+    bool drawn_ = true;
     // The engine made before this one and still alive: the chain Current() falls back along.
     Engine* previous_ = nullptr;
 };

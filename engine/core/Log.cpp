@@ -3,10 +3,24 @@
 #include <cstdio>
 #include <algorithm>
 
+#include "engine/text/SafeText.h"
+
 namespace eng {
 
 namespace {
 bool g_echo = true;
+constexpr size_t kMaxLineBytes = 4000;
+
+// Bytes a terminal could take for a control sequence, or that are not plain ASCII (and so
+// need a closer look: stray bytes, C1 controls).
+bool NeedsEscapes(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F) return OneLine(text, kMaxLineBytes) != text;
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -18,7 +32,12 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Lines carry names from content files and decoders' messages: whatever they hold, a line
+    // stays one line of plain text, in the terminal and for every listener.
+    std::string escaped;
+    std::string_view text = raw;
+    if (raw.size() > kMaxLineBytes || NeedsEscapes(raw)) text = escaped = OneLine(raw, kMaxLineBytes);
     if (g_echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }

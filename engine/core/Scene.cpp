@@ -68,6 +68,25 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::SetRootIndex(SceneObject& root, int index) {
+    assert(!root.GetTransform().Parent());
+    const auto from = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &root; });
+    assert(from != objects_.end());
+    std::unique_ptr<SceneObject> moving = std::move(*from);
+    objects_.erase(from);
+    auto at = objects_.end();
+    int seen = 0;
+    for (auto it = objects_.begin(); index >= 0 && it != objects_.end(); ++it)
+        if (!(*it)->destroyed_ && !(*it)->GetTransform().Parent() && seen++ == index) {
+            at = it;
+            break;
+        }
+    objects_.insert(at, std::move(moving));
+    // The walks' order and the creation numbers agree again.
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->order_ = i;
+    nextOrder_ = objects_.size();
+}
+
 std::vector<SceneObject*> Scene::Templates() const {
     std::vector<SceneObject*> out;
     for (auto& o : templates_)
@@ -243,6 +262,9 @@ void Scene::RunFirstFrames() {
     for (size_t i = 0; i < starters_.size(); ++i) {
         Component& c = *starters_[i].component;  // freed only at the end of the frame
         if (c.destroyed_ || c.started_) continue;
+        // Destroyed before its first frame (a duplicate manager removing itself on waking): it
+        // never takes part, so its first-frame step would only act for an object about to go.
+        if (!endOfFrame_.empty() && DestroyPending(c)) continue;
         if (!c.woken_ || !c.enabled_ || !c.owner_->ActiveInHierarchy() || !Takes(c)) {
             // Still ready, only not in this mode: it stays. Otherwise it comes back when enabled.
             if (c.enabledCalled_) unstarted_.emplace_back(&c);
@@ -268,6 +290,19 @@ void Scene::JoinLateStarters(size_t cursor, uint64_t orderLimit) {
         }
     }
     unstarted_.resize(kept);
+}
+
+bool Scene::DestroyPending(const Component& c) const {
+    for (const RefBase& r : endOfFrame_) {
+        const Object* target = r.GetObject();
+        if (!target) continue;
+        if (target == &c) return true;
+        const SceneObject* o = dynamic_cast<const SceneObject*>(target);
+        if (!o)
+            if (const auto* t = dynamic_cast<const Transform*>(target)) o = &t->Owner();
+        if (o && c.owner_->GetTransform().IsChildOf(o->GetTransform())) return true;
+    }
+    return false;
 }
 
 void Scene::RunSteps() {

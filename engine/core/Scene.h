@@ -76,6 +76,10 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     SceneObject* ObjectAt(size_t i) const { return objects_[i]->destroyed_ ? nullptr : objects_[i].get(); }
 
+    // Moves a top-level object to `index` among the live top-level objects (-1, or past the
+    // end: last). That is the order they are listed, saved and walked in. Not during a walk.
+    void SetRootIndex(SceneObject& root, int index);
+
     // Template roots kept by this scene, in creation order (destroyed ones excluded).
     std::vector<SceneObject*> Templates() const;
     // The live template root of that name, or null.
@@ -106,6 +110,8 @@ private:
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     bool Takes(const Component& c) const { return !editMode_ || c.RunsInEditMode(); }
+    // Whether `c`, its object or an ancestor is to be destroyed at the end of this frame.
+    bool DestroyPending(const Component& c) const;
     // Calls f(object, component) for the components that take `step`, in scene order.
     template <class F>
     void ForEachActive(unsigned step, F&& f);

@@ -34,6 +34,12 @@ public:
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
+    // The template this object's tree was placed from in a scene file, or empty. A scene file
+    // keeps such a tree as the template's name and the root's own placement, and builds it
+    // from the template's file at every load.
+    const std::string& InstanceOf() const { return instanceOf_; }
+    void SetInstanceOf(std::string templateName) { instanceOf_ = std::move(templateName); }
+
     // Adds a component. In a running scene an active object wakes and enables it at once.
     template <class T, class... A>
     T& AddComponent(A&&... args) {
@@ -116,6 +122,7 @@ private:
     uint64_t order_ = 0;   // creation order in the scene: the order of the scene's walks
     unsigned steps_ = 0;   // the steps any of its components takes (a superset until swept)
     int layer_ = 0;
+    std::string instanceOf_;
     mutable float inheritedAlpha_ = 1;
     // Dirty whenever an ancestor is (a clean object has clean ancestors), so invalidating
     // stops at the first dirty object.

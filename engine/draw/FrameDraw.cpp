@@ -201,9 +201,16 @@ void FrameDraw::AddGlyphs(const TextBlock& block, DrawList& list, Place&& place)
         const Vec2 a = fontPicture_.Uv({g.uv.x, g.uv.y}), b = fontPicture_.Uv({g.uv.x + g.uv.width, g.uv.y + g.uv.height});
         list.AddQuad(fontPicture_.texture, corners, a.x, a.y, b.x, b.y, color);
     };
-    // Every shadow first: a glyph's shadow must not fall over its neighbour.
+    // Every outline or shadow first: one glyph's must not fall over its neighbour.
+    if (outline_.a > 0) {
+        // Eight copies around the glyph: a ring a fourteenth of the font size thick.
+        const float d = block.fontSize * 0.07f, e = d * 0.7071f;
+        const float ring[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+        for (const GlyphQuad& g : glyphs)
+            for (const auto& o : ring) add(g, o[0], o[1], outline_.WithAlpha(outline_.a * g.color.a));
+    }
     const Color shadow = def_.textShadow;
-    if (shadow.a > 0) {
+    if (shadow.a > 0 && outline_.a <= 0) {
         const float d = block.fontSize * def_.textShadowOffset;
         for (const GlyphQuad& g : glyphs) add(g, d, -d, shadow.WithAlpha(shadow.a * g.color.a));
     }
@@ -220,7 +227,9 @@ void FrameDraw::AddWorldLabel(const Label& label) {
     block.alignment = label.alignment;
     const Transform& t = label.GetTransform();
     world_.BeginItem(labelLayer_, 0, Depth(t.Position()));
+    outline_ = label.outline;
     AddGlyphs(block, world_, [&t](float x, float y) { return t.TransformPoint({x, y, 0}); });
+    outline_ = {0, 0, 0, 0};
 }
 
 // --- screen ---
@@ -296,7 +305,9 @@ void FrameDraw::AddLabelText(const Label& label, DrawList& list) {
     block.box = frame.ToScreen();
     block.fontSize = label.fontSize * std::abs(frame.scale.y);
     block.alignment = label.alignment;
+    outline_ = label.outline;
     AddScreenText(block, list);
+    outline_ = {0, 0, 0, 0};
 }
 
 void FrameDraw::AddScreenText(const TextBlock& block, DrawList& list) {

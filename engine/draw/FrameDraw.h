@@ -118,6 +118,7 @@ private:
     };
     std::vector<CanvasEntry> canvases_;
     std::vector<TextSegment> segments_;
+    Color outline_{0, 0, 0, 0};  // the outline of the label being laid out (alpha 0: none)
 };
 
 }  // namespace eng

@@ -2,11 +2,13 @@
 // Content found by name for the scene files' content references: sprites, sound clips and
 // materials. Each kind keeps what was added or loaded for the run; a loader set by the game
 // finds what was not added yet (for example by reading a file).
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/fields/FieldValue.h"
 
@@ -35,6 +37,14 @@ public:
         std::shared_ptr<T> loaded = LoaderSlot()(name);
         if (loaded) items.emplace(std::string(name), loaded);
         return loaded;
+    }
+    // The names of what was added or loaded so far, sorted (the editor's content list).
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& [name, item] : Items())
+            if (item) names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
     }
     // Forgets every item and the loader (holders keep theirs). Tests use it.
     static void Clear() {

@@ -82,6 +82,7 @@ TypeInfo& RegisterComponent(std::string name) {
     if (!type.fields.empty() || type.create) return type;
     if constexpr (!std::is_void_v<Base>) TypeRegistry::SetBase<T, Base>();
     if constexpr (!std::is_abstract_v<T>) type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (requires { T::kOneInScene; }) type.oneInScene = T::kOneInScene;
     if constexpr (requires(FieldList<T>& f) { T::DeclareFields(f); }) {
         FieldList<T> list(type);
         T::DeclareFields(list);

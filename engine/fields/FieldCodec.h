@@ -2,6 +2,8 @@
 // How a C++ member type maps to a declared field: its kind, and reading and writing it through
 // the generic FieldValue. Used by FieldList (DeclareFields.h); a member type without a codec
 // here cannot be declared, which the compiler reports.
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -25,6 +27,22 @@ inline bool Fail(std::string* why, std::string text) {
 inline bool WrongKind(std::string* why, FieldKind want) {
     return Fail(why, std::string("expected ") + ToString(want));
 }
+inline std::string ShortNumber(double n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", n);
+    return buf;
+}
+inline bool AllFinite(const Color& c) {
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
+inline bool AllFinite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool AllFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// The declared bounds, when there are any: a value outside them would be saved into a file that
+// does not load again.
+inline bool InRange(double n, const FieldInfo& f, std::string* why) {
+    if (!f.range || (n >= f.range->first && n <= f.range->second)) return true;
+    return Fail(why, ShortNumber(n) + " is outside " + ShortNumber(f.range->first) + ".." + ShortNumber(f.range->second));
+}
 }  // namespace field_detail
 
 template <class M, class = void>
@@ -45,12 +63,13 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::Int; }
     static FieldValue Get(const M& m, const FieldInfo&) { return FieldValue(static_cast<int64_t>(m)); }
-    static bool Set(M& m, const FieldValue& v, const FieldInfo&, std::string* why) {
+    static bool Set(M& m, const FieldValue& v, const FieldInfo& f, std::string* why) {
         if (!v.Is<int64_t>()) return field_detail::WrongKind(why, FieldKind::Int);
         const int64_t n = v.As<int64_t>();
         if (n < static_cast<int64_t>(std::numeric_limits<M>::min()) ||
             (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<M>::max())))
             return field_detail::Fail(why, "integer out of range: " + std::to_string(n));
+        if (!field_detail::InRange(static_cast<double>(n), f, why)) return false;
         m = static_cast<M>(n);
         return true;
     }
@@ -60,12 +79,18 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::Float; }
     static FieldValue Get(const M& m, const FieldInfo&) { return FieldValue(static_cast<double>(m)); }
-    static bool Set(M& m, const FieldValue& v, const FieldInfo&, std::string* why) {
-        if (v.Is<double>()) m = static_cast<M>(v.As<double>());
-        else if (v.Is<int64_t>()) m = static_cast<M>(v.As<int64_t>());
+    static bool Set(M& m, const FieldValue& v, const FieldInfo& f, std::string* why) {
+        double n = 0;
+        if (v.Is<double>()) n = v.As<double>();
+        else if (v.Is<int64_t>()) n = static_cast<double>(v.As<int64_t>());
         else return field_detail::WrongKind(why, FieldKind::Float);
+        // Only finite values: an infinity (1e39 in a float) cannot be written as JSON.
+        if (!std::isfinite(static_cast<M>(n))) return field_detail::Fail(why, field_detail::ShortNumber(n) + " is not a finite " + FloatName());
+        if (!field_detail::InRange(n, f, why)) return false;
+        m = static_cast<M>(n);
         return true;
     }
+    static const char* FloatName() { return sizeof(M) == sizeof(float) ? "float" : "double"; }
 };
 
 template <>
@@ -121,7 +146,9 @@ struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, Color> || std::is_same_v
     static FieldValue Get(const M& m, const FieldInfo&) { return FieldValue(m); }
     static bool Set(M& m, const FieldValue& v, const FieldInfo&, std::string* why) {
         if (!v.Is<M>()) return field_detail::WrongKind(why, kKind);
-        m = v.As<M>();
+        const M& in = v.As<M>();
+        if (!field_detail::AllFinite(in)) return field_detail::Fail(why, "every part must be a finite float");
+        m = in;
         return true;
     }
 };

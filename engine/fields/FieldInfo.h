@@ -22,6 +22,9 @@ struct FieldInfo {
     std::optional<std::pair<double, double>> range;       // numbers: the inspector's bounds, inclusive
     std::vector<std::pair<std::string, int64_t>> enumNames;  // enums: every member's name and value
     std::type_index refType{typeid(void)};      // references: the class the target must be (or derive from)
+    // References the component cannot work without: a scene or template that leaves one empty
+    // is refused at load. A list needs at least this many entries, each set; 0: may stay empty.
+    size_t required = 0;
 
     // The field's current value on `self` (a component of the declaring type or derived from it).
     std::function<FieldValue(const Component& self)> get;
@@ -43,6 +46,11 @@ struct FieldInfo {
     FieldInfo& Content(ContentKind what) {
         kind = FieldKind::Content;
         content = what;
+        return *this;
+    }
+    // Marks a reference (or a list of them: at least `count` entries) as one that must be set.
+    FieldInfo& Required(size_t count = 1) {
+        required = count;
         return *this;
     }
     // Marks a reference field as pointing at a template (saved by the template's name).

@@ -38,6 +38,9 @@ struct TypeInfo {
     // Makes a new component of this type with its defaults; empty for types that are not
     // concrete components.
     std::function<std::unique_ptr<Component>()> create;
+    // A scene holds at most one of these (a scene manager): the editor offers to add one only
+    // while the scene has none. Set for a type that declares `static constexpr bool kOneInScene`.
+    bool oneInScene = false;
 
     // This type's methods followed by those of its bases, nearest base first.
     std::vector<const MethodInfo*> AllMethods() const;

@@ -1,55 +1,103 @@
 #include "engine/files/FileBytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 
 namespace eng {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
+// Reads up to `want` bytes into `out` from its end on; false on a read error.
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path, FileError* error, size_t most) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        if (error) *error = FileError::CannotOpen;
-        return std::nullopt;
+bool ReadUpTo(int fd, Buffer& out, size_t want) {
+    size_t got = out.size();
+    out.resize(got + want);
+    while (want > 0) {
+        const ssize_t n = ::read(fd, out.data() + got, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        want -= static_cast<size_t>(n);
     }
+    out.resize(got);
+    return true;
+}
+
+// The first `count` bytes of a file of at most `limit` bytes.
+template <class Buffer>
+std::optional<Buffer> ReadStart(const std::filesystem::path& path, size_t count, size_t limit, FileError* error) {
+    auto fail = [&](FileError e) -> std::optional<Buffer> {
+        if (error) *error = e;
+        return std::nullopt;
+    };
+    const Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return fail(FileError::CannotOpen);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return fail(FileError::CannotRead);
     Buffer bytes;
-    // The size is a hint: a file that is not a regular one (a pipe) is read to its end.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec) bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size, most)));
-    size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f.get());
-    bytes.resize(got);
-    char chunk[4096];
-    while (bytes.size() < most && !std::ferror(f.get()) && !std::feof(f.get())) {
-        const size_t n = std::fread(chunk, 1, std::min(sizeof chunk, most - bytes.size()), f.get());
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    if (S_ISREG(info.st_mode)) {
+        if (static_cast<uintmax_t>(info.st_size) > limit) return fail(FileError::TooLarge);
+        // The size is known, so one read; a file that grew since is read to its end all the same.
+        if (!ReadUpTo(file.fd, bytes, std::min(count, static_cast<size_t>(info.st_size)))) return fail(FileError::CannotRead);
     }
-    if (std::ferror(f.get())) {
-        if (error) *error = FileError::CannotRead;
-        return std::nullopt;
+    // A pipe or a device has no size: it is read in blocks, and refused once it passes the limit.
+    const size_t most = std::min(count, limit);
+    while (bytes.size() < most) {
+        const size_t before = bytes.size();
+        if (!ReadUpTo(file.fd, bytes, std::min<size_t>(most - before, 1 << 16))) return fail(FileError::CannotRead);
+        if (bytes.size() == before) return bytes;  // the end
+    }
+    if (count > limit) {  // a whole file was asked for: it must end here
+        char one = 0;
+        ssize_t n;
+        while ((n = ::read(file.fd, &one, 1)) < 0 && errno == EINTR) {
+        }
+        if (n < 0) return fail(FileError::CannotRead);
+        if (n > 0) return fail(FileError::TooLarge);
     }
     return bytes;
 }
 
+std::string Size(size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
-const char* Describe(FileError error) {
-    return error == FileError::CannotOpen ? "the file cannot be opened" : "the file cannot be read";
+std::string Describe(FileError error, size_t limit) {
+    switch (error) {
+        case FileError::CannotOpen: return "the file cannot be opened";
+        case FileError::CannotRead: return "the file cannot be read";
+        case FileError::TooLarge: return "the file is larger than " + Size(limit);
+    }
+    return "the file cannot be read";
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, FileError* error, size_t most) {
-    return ReadWhole<std::vector<uint8_t>>(path, error, most);
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, size_t limit, FileError* error) {
+    return ReadStart<std::vector<uint8_t>>(path, SIZE_MAX, limit, error);
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, FileError* error) {
-    return ReadWhole<std::string>(path, error, SIZE_MAX);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, size_t limit, FileError* error) {
+    return ReadStart<std::string>(path, SIZE_MAX, limit, error);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::filesystem::path& path, size_t count, size_t limit,
+                                                 FileError* error) {
+    return ReadStart<std::vector<uint8_t>>(path, count, limit, error);
 }
 
 }  // namespace eng

@@ -41,7 +41,7 @@ std::optional<NamedImage> ReadFontPicture(const FontAtlas& font) {
 std::vector<PackedAtlas::Source> StartSources(const StartImages& start) {
     std::vector<PackedAtlas::Source> sources;
     auto add = [&](const std::filesystem::path& file, std::string name) {
-        if (auto bytes = ReadFileBytes(file)) sources.push_back(DescribeSource(std::move(name), *bytes));
+        if (auto bytes = ReadFileBytes(file, kMostImageFileBytes)) sources.push_back(DescribeSource(std::move(name), *bytes));
     };
     for (const auto& path : Resources::ListFiles(start.folder, ".png"))
         add(path, start.folder + "/" + path.filename().string());

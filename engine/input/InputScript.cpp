@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -112,13 +113,13 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     std::error_code ec;
     // A folder opens like a file and reads as nothing: an empty script that hides the mistake.
     if (std::filesystem::is_directory(path, ec)) return fail(OneLine(path) + " is a folder, not an input script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read the input script " + OneLine(path));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return fail("cannot read the input script " + OneLine(path));
+    FileError read{};
+    const std::optional<std::string> text = ReadFileText(path, kMostFileBytes, &read);
+    if (read == FileError::TooLarge)
+        return fail("the input script " + OneLine(path) + " is too large: " + Describe(read, kMostFileBytes));
+    if (!text) return fail("cannot read the input script " + OneLine(path));
     std::string problem;
-    std::optional<InputScript> script = Parse(ss.str(), &problem);
+    std::optional<InputScript> script = Parse(*text, &problem);
     if (!script) return fail(OneLine(path) + ": " + problem);
     return script;
 }

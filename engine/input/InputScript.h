@@ -36,6 +36,8 @@ public:
     static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
     // Reads and parses a file; a file that cannot be read gives an error naming its path.
     static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+    // The largest script file Load reads.
+    static constexpr size_t kMostFileBytes = size_t{16} << 20;
 
     // Sorted by time, file order kept among equal times.
     const std::vector<ScriptCommand>& Commands() const { return commands_; }

@@ -15,8 +15,12 @@ GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
     Configure(def_);
     ready_ = batch_.Create();
     if (!ready_) Log::Error("renderer: cannot draw (no sprite shader)");
-    engine.AddHook(FramePhase::Render, [this] { DrawFrame(); });
-    engine.AddHook(FramePhase::GuiEnd, [this] { DrawGui(); });
+    engine.AddHook(FramePhase::Render, [this] {
+        if (engine_.FrameDrawn()) DrawFrame();
+    });
+    engine.AddHook(FramePhase::GuiEnd, [this] {
+        if (engine_.FrameDrawn()) DrawGui();
+    });
 }
 
 GlRenderer::~GlRenderer() {

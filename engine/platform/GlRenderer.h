@@ -62,6 +62,9 @@ public:
     void RequestRedraw() { redrawRequested_ = true; }
     // The texture atlas pages in use (for reports).
     int TexturePages() const { return textures_.Atlas().PageCount(); }
+    // Where the texture of that name (a sprite's Texture()) sits in the atlas, or null while it
+    // is not loaded. Good until the next frame (the editor's thumbnails).
+    const TextureRegion* FindTexture(const std::string& name) const { return textures_.Find(name); }
 
     static GlRenderer& Current() { return Engine::Current().Get<GlRenderer>(); }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixLevels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -77,7 +78,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
     // among them; Web Audio's own context is made for interactive latency already.
     const ALCint* attributes = nullptr;
 #else
-    const ALCint attributes[] = {ALC_REFRESH, std::max(def.refreshHz, 1), 0};
+    // OpenAL Soft's own limiter is a second guard behind the listener's gain, where it exists.
+    const bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    const ALCint attributes[] = {ALC_REFRESH, std::max(def.refreshHz, 1), limiter ? ALC_OUTPUT_LIMITER_SOFT : 0, ALC_TRUE, 0};
 #endif
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
@@ -104,6 +107,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Create(const OpenAlDeviceDef& def) {
         Log::Warning("audio: the OpenAL output device gave no sources; playing without sound");
         return nullptr;
     }
+    d->Level(0);
     d->timing_ = ReadTiming(device);
     char line[160];
     const OpenAlTiming& t = d->timing_;
@@ -187,7 +191,7 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
         Log::Warning("audio: OpenAL refused the samples of clip " + clip.Name());
         return 0;
     }
-    buffers_[&clip] = {buffer, clip.Frames(), clip.SampleRate(), clip.Channels(), clip.Samples().data()};
+    buffers_[&clip] = {buffer, clip.Frames(), clip.SampleRate(), clip.Channels(), clip.Samples().data(), PeakOf(clip.Samples())};
     return buffer;
 }
 
@@ -209,6 +213,7 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     if (!v) return 0;
 
     v->rate = clip.SampleRate();
+    v->peak = reader ? 0.0f : buffers_[&clip].peak;
     alSourceRewind(v->source);
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
     // A streamed voice loops by queueing the clip's start after its end, never by OpenAL's flag.
@@ -219,7 +224,8 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     } else {
         alSourcef(v->source, AL_SEC_OFFSET, offset);
     }
-    alSourcef(v->source, AL_GAIN, std::clamp(start.volume, 0.0f, 1.0f));
+    v->gain = std::clamp(start.volume, 0.0f, 1.0f);
+    alSourcef(v->source, AL_GAIN, v->gain);
     v->held = !(start.pitch > 0);
     if (!v->held) alSourcef(v->source, AL_PITCH, start.pitch);
     v->id = nextId_++;
@@ -229,7 +235,10 @@ VoiceId OpenAlDevice::BeginVoice(const VoiceStart& start) {
     v->clip.assign(start.clipName);
     v->startTime = Time::RealTime();
     // A held voice waits at its offset until a positive pitch plays it.
-    if (!v->held) alSourcePlay(v->source);
+    if (!v->held) {
+        Level(0);  // before it sounds, so a pile-up it makes never clips
+        alSourcePlay(v->source);
+    }
     return v->id;
 }
 
@@ -272,6 +281,7 @@ void OpenAlDevice::Fill(Voice& v) {
         const std::span<int16_t> piece(piece_.data(), frames * channels);
         const size_t got = s.reader->Read(piece);
         std::fill(piece.begin() + static_cast<ptrdiff_t>(got * channels), piece.end(), int16_t{0});
+        v.peak = std::max(v.peak, PeakOf(piece));
         const ALuint buffer = s.free.back();
         s.free.pop_back();
         alBufferData(buffer, format, piece.data(), static_cast<ALsizei>(piece.size_bytes()), v.rate);
@@ -360,12 +370,17 @@ void OpenAlDevice::SetVoicePitch(VoiceId voice, float pitch) {
     alSourcef(v->source, AL_PITCH, pitch);
     if (v->held) {
         v->held = false;
+        Level(0);
         alSourcePlay(v->source);
     }
 }
 
 void OpenAlDevice::SetVoiceVolume(VoiceId voice, float volume) {
-    if (Voice* v = FindVoice(voice)) alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    v->gain = std::clamp(volume, 0.0f, 1.0f);
+    alSourcef(v->source, AL_GAIN, v->gain);
+    Level(0);
 }
 
 void OpenAlDevice::SetVoiceLoop(VoiceId voice, bool loop) {
@@ -378,7 +393,8 @@ void OpenAlDevice::SetVoiceLoop(VoiceId voice, bool loop) {
 }
 
 void OpenAlDevice::Mix(float realDelta) {
-    (void)realDelta;  // OpenAL mixes on its own thread; here streams are fed and finished voices give their sources back
+    // OpenAL mixes on its own thread; here streams are fed, finished voices give their sources
+    // back, and the output's gain follows the voices left.
     for (Voice& v : voices_) {
         if (v.id == 0 || v.held) continue;
         if (v.stream) {
@@ -389,6 +405,23 @@ void OpenAlDevice::Mix(float realDelta) {
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) Release(v);
     }
+    Level(realDelta);
+}
+
+void OpenAlDevice::Level(float realDelta) {
+    constexpr float kRecovery = 0.1f;  // seconds for most of the way back up (1 - 1/e)
+    float peaks = 0;
+    for (const Voice& v : voices_)
+        if (v.id != 0 && !v.held) peaks += v.peak * v.gain;
+    const float wanted = kMixHeadroom * PileUpGain(peaks);
+    float gain = wanted;
+    if (outputGain_ >= 0 && wanted > outputGain_) {
+        gain = wanted - (wanted - outputGain_) * std::exp(-std::max(realDelta, 0.0f) / kRecovery);
+        if (wanted - gain < 1e-4f) gain = wanted;
+    }
+    if (gain == outputGain_) return;
+    outputGain_ = gain;
+    alListenerf(AL_GAIN, gain);
 }
 
 int OpenAlDevice::ActiveVoices() const {

@@ -4,8 +4,12 @@
 // except a long clip still encoded (the music): that one is streamed, decoded a piece at a time
 // into a short queue of buffers of the voice's own, refilled in Mix, so no play call waits for
 // a whole track to decode. Every voice borrows a source from a fixed pool. Voices are not placed
-// in space: each plays as recorded, at its pitch and gain. One device at a time (it owns the
-// current context).
+// in space: each plays as recorded, at its pitch and gain. The sum is mixed at the mix's headroom
+// (MixLevels.h) through the listener's gain, which also comes down at once, and back smoothly,
+// where the peaks of the voices sounding together would pass the ceiling: the same code guards
+// the desktop and the browser, whose OpenAL has no limiter of its own (OpenAL Soft's output
+// limiter is asked for as well where it exists). One device at a time (it owns the current
+// context).
 //
 //   auto device = eng::OpenAlDevice::Create();
 //   if (device) eng::Audio::Current().SetDevice(std::move(device));  // else the null device stays
@@ -86,6 +90,8 @@ public:
     // no such voice.
     double VoiceTime(VoiceId voice) const;
     const OpenAlTiming& Timing() const { return timing_; }
+    // The gain on the sum of the voices now (the headroom, lowered where they pile up).
+    float OutputGain() const { return outputGain_; }
 
 private:
     OpenAlDevice(ALCdevice* device, ALCcontext* context, const OpenAlDeviceDef& def);
@@ -119,6 +125,8 @@ private:
         std::string clip;     // the clip's name
         int rate = 0;         // the clip's sample rate
         float startTime = 0;  // real seconds when it began
+        float peak = 0;       // the loudest sample it can give, 0..1 (a stream's: of what it decoded so far)
+        float gain = 1;       // its source's gain
         std::unique_ptr<Stream> stream;  // null while it plays its clip's one buffer
     };
     struct Buffer {
@@ -127,6 +135,7 @@ private:
         size_t frames = 0;
         int rate = 0, channels = 0;
         const void* samples = nullptr;
+        float peak = 0;  // its loudest sample, 0..1
     };
     const Voice* FindVoice(VoiceId id) const;
     Voice* FindVoice(VoiceId id);
@@ -145,6 +154,9 @@ private:
     bool Refill(Voice& v);
     void SetStreamLoop(Stream& s, bool loop);
     void Release(Voice& v);
+    // Sets the listener's gain for the voices sounding now: at once when it must come down,
+    // over `realDelta` seconds of recovery when it may go back up.
+    void Level(float realDelta);
 
     ALCdevice* device_;
     ALCcontext* context_;
@@ -156,6 +168,7 @@ private:
     int streamBuffers_;
     float streamSeconds_;
     std::vector<int16_t> piece_;  // one buffer's samples as they are decoded, shared by the streams
+    float outputGain_ = -1;       // the listener's gain; < 0 before it was first set
 };
 
 }  // namespace eng

@@ -54,9 +54,9 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
         return false;
     }
     FileError error{};
-    const std::optional<std::string> text = ReadFileText(file, &error);
+    const std::optional<std::string> text = ReadFileText(file, Resources::MostTextBytes, &error);
     if (!text) {
-        why = OneLine(start.packed) + ": " + Describe(error);
+        why = OneLine(start.packed) + ": " + Describe(error, Resources::MostTextBytes);
         return false;
     }
     const std::optional<PackedAtlas> packed = PackedAtlas::Parse(*text, why);

@@ -151,12 +151,14 @@ void Window::SwapBuffers() {
 }
 
 Vec2 Window::Size() const {
+    if (canvasPixels_.x > 0) return canvasPixels_;
     int w = 0, h = 0;
     if (handle_) glfwGetWindowSize(handle_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Vec2 Window::FramebufferSize() const {
+    if (canvasPixels_.x > 0) return canvasPixels_;
     int w = 0, h = 0;
     if (handle_) glfwGetFramebufferSize(handle_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};

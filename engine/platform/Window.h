@@ -64,6 +64,10 @@ public:
     // Size in screen coordinates and in framebuffer pixels (larger on high-DPI screens).
     Vec2 Size() const;
     Vec2 FramebufferSize() const;
+    // A page sizes its canvas's drawing buffer itself (the browser's windowing port takes a size
+    // equal to the screen's for a request of full screen, and does not resize): from then on
+    // both sizes above read these pixels.
+    void SetCanvasPixels(Vec2 pixels) { canvasPixels_ = pixels; }
     // Framebuffer pixels per screen coordinate, per axis.
     Vec2 PixelScale() const;
     // Sets the engine's screen size (Camera::SetScreenSize) to the framebuffer size; a
@@ -80,6 +84,7 @@ private:
     GLFWwindow* handle_ = nullptr;
     std::vector<WindowEvent> events_;
     bool redrawRequested_ = false;
+    Vec2 canvasPixels_;
 };
 
 // The engine's input from the window: keys, mouse buttons, position and wheel. Mouse positions

@@ -11,17 +11,18 @@
 
 namespace eng {
 
-void Tilemap::SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite) {
+bool Tilemap::SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite) {
+    if (!InRange(cell)) return false;
     if (tileName.empty()) {
         ClearTile(cell);
-        return;
+        return true;
     }
     bool first = tiles_.empty();
     tiles_[Key(cell)] = Tile{std::move(tileName), std::move(sprite)};
-    if (boundsDirty_) return;  // recomputed on the next read
+    if (boundsDirty_) return true;  // recomputed on the next read
     if (first) {
         bounds_ = {cell, {1, 1, 1}};
-        return;
+        return true;
     }
     // Grow the cached box to hold the new cell.
     Vec3i mn = bounds_.position;
@@ -29,6 +30,7 @@ void Tilemap::SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sp
     mn = {std::min(mn.x, cell.x), std::min(mn.y, cell.y), std::min(mn.z, cell.z)};
     mx = {std::max(mx.x, cell.x + 1), std::max(mx.y, cell.y + 1), std::max(mx.z, cell.z + 1)};
     bounds_ = {mn, {mx.x - mn.x, mx.y - mn.y, mx.z - mn.z}};
+    return true;
 }
 
 void Tilemap::ClearTile(Vec3i cell) {
@@ -89,8 +91,14 @@ Vec3i Tilemap::WorldToCell(Vec3 world) const {
     Vec3 local = GetTransform().InverseTransformPoint(world);
     Vec3 u = orientation == Orientation::XZ ? Vec3{local.x, local.z, local.y} : local;
     auto axis = [](float v, float size) {
-        // A hair of tolerance so a point on a cell's corner lands in that cell.
-        return size != 0 ? static_cast<int>(std::floor(v / size + 1e-5f)) : 0;
+        if (size == 0) return 0;
+        // A hair of tolerance so a point on a cell's corner lands in that cell. Far points
+        // (and a size so small the quotient is infinite) stop one cell past the range; the
+        // clamp is in double, where every int and the limit are exact.
+        const double cell = std::floor(static_cast<double>(v / size + 1e-5f));
+        if (std::isnan(cell)) return 0;
+        constexpr double past = static_cast<double>(kCellLimit) + 1;
+        return static_cast<int>(std::clamp(cell, -past, past));
     };
     return {axis(u.x, cellSize.x), axis(u.y, cellSize.y), axis(u.z, cellSize.z)};
 }
@@ -182,6 +190,7 @@ bool Tilemap::SetTileLines(std::vector<std::string> lines) {
             if (cells > kMostCells) return false;
             run.cell.y = y;
             run.cell.z = z;
+            if (!InRange(run.cell) || !InRange({run.last, y, z})) return false;
             runs.push_back(std::move(run));
         }
     }

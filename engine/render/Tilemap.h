@@ -34,13 +34,20 @@ public:
     enum class Orientation { XY, XZ };
     static constexpr EnumMember<Orientation> kOrientationNames[] = {{"XY", Orientation::XY}, {"XZ", Orientation::XZ}};
     friend constexpr auto MembersOf(Orientation) { return std::span(kOrientationNames); }
+    // The farthest cell from the origin along any axis, either way.
+    static constexpr int kCellLimit = 1'000'000'000;
+    static constexpr bool InRange(Vec3i c) {
+        auto in = [](int v) { return v >= -kCellLimit && v <= kCellLimit; };
+        return in(c.x) && in(c.y) && in(c.z);
+    }
 
     Vec3 cellSize{1, 1, 0};  // world units along the cell x, y and z axes (before the transform)
     Orientation orientation = Orientation::XY;
     Color color = Color::White();
 
-    // Puts a tile at a cell (replacing what was there). An empty name clears the cell.
-    void SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite = nullptr);
+    // Puts a tile at a cell (replacing what was there). An empty name clears the cell. False,
+    // and nothing changed, for a cell outside the range.
+    bool SetTile(Vec3i cell, std::string tileName, std::shared_ptr<const Sprite> sprite = nullptr);
     void ClearTile(Vec3i cell);
     void ClearAllTiles();
     // Every tile, a line for each row of cells (the same y and z) in drawing order, its cells as
@@ -48,7 +55,7 @@ public:
     // z 0; "ground" is the sprite, which may be left out). How the scene files keep the cells.
     std::vector<std::string> TileLines() const;
     // Replaces every tile with the lines' tiles. False (and nothing changed) when a line is
-    // malformed or names a sprite that does not exist.
+    // malformed, puts a tile outside the range or names a sprite that does not exist.
     bool SetTileLines(std::vector<std::string> lines);
     bool HasTile(Vec3i cell) const { return tiles_.count(Key(cell)) != 0; }
     // The tile at a cell, or null. Valid until the tile map changes.
@@ -65,7 +72,8 @@ public:
     // Centre of a cell in its layer's plane: half a cell along cell x and cell y from its corner.
     Vec3 GetCellCenterLocal(Vec3i cell) const;
     Vec3 GetCellCenterWorld(Vec3i cell) const;
-    // The cell that holds a world point (cell axes with a zero size give 0).
+    // The cell that holds a world point (cell axes with a zero size give 0). A point beyond the
+    // range gives a cell just outside it, which holds no tile and takes none.
     Vec3i WorldToCell(Vec3 world) const;
     // World-space box around the cells in use (zero size at the object's position when empty).
     eng::Bounds WorldBounds() const;

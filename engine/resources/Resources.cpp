@@ -89,8 +89,10 @@ std::optional<std::string> Resources::ReadText(const fs::path& path) {
         return std::nullopt;
     }
     FileError error = FileError::CannotRead;
-    std::optional<std::string> text = ReadFileText(file, &error);
-    if (!text)
+    std::optional<std::string> text = ReadFileText(file, MostTextBytes, &error);
+    if (error == FileError::TooLarge)
+        Log::Error("Cannot read file: " + OneLine(file.generic_string(), 400) + ": " + Describe(error, MostTextBytes));
+    else if (!text)
         Log::Error((error == FileError::CannotOpen ? "Cannot open file: " : "Cannot read file: ") +
                    OneLine(file.generic_string(), 400));
     return text;

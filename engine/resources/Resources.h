@@ -40,6 +40,8 @@ public:
     // Whole text of a file: an absolute path, or one relative to the roots. Logs an error and
     // returns nothing when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& path);
+    // The largest text file ReadText takes (records, animations, descriptions).
+    static constexpr size_t MostTextBytes = size_t{16} << 20;
     // Files directly in `<root>/<folder>` for every root, whose extension is `extension`
     // (".wav"; any case), sorted by file name (ties in root order).
     static std::vector<std::filesystem::path> ListFiles(std::string_view folder, std::string_view extension);

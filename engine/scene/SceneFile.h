@@ -7,6 +7,9 @@
 //       { "type": "Camera", "id": 2, "fields": { "orthographicSize": 5.4 } } ] } ] }
 // Ids stay what the file had them (new objects and components take the next ids above the
 // highest), so saving after one edit changes the lines of that edit only.
+// An object placed from a template keeps only the template's name ("template": "arrow_1")
+// and its own name, activity, layer, parent and placement: its tree is built from the
+// template's file at each load, so it follows the template.
 // References are ids of the same file (an object's id stands for its transform), null when
 // empty; template references and content are names. Saving the same scene gives the same bytes,
 // and a load followed by a save gives back the bytes loaded (for text this module wrote).
@@ -23,6 +26,12 @@ class Scene;
 class SceneObject;
 
 inline constexpr int kSceneFormatVersion = 1;
+// A file whose hierarchy goes deeper than this is refused: the walks down a tree (activation,
+// destruction, placement, cloning) recurse once a level.
+inline constexpr size_t kMaxSceneDepth = 256;
+// Templates that name templates (which name templates...) are read one inside the other: a
+// chain longer than this is refused.
+inline constexpr size_t kMaxTemplateNesting = 32;
 
 // The scene's objects (not its templates) as text. Null with one line in `why` when something
 // cannot be written (a component type that is not registered, a reference leaving the scene).
@@ -34,6 +43,8 @@ std::optional<std::string> SaveTemplateText(const SceneObject& root, std::string
 // BeginLoading) so that nothing wakes before every field is set. `fileName` names the text in
 // errors. On failure returns false with one line in `why` naming the file, the object, the
 // component and field, and the JSON location, and leaves nothing of the text in the scene.
+// Refused as well: text past the limits of SceneJson.h, numbers that the field's type cannot
+// hold, a hierarchy deeper than kMaxSceneDepth, and an empty reference declared Required.
 bool LoadSceneText(Scene& scene, std::string_view text, std::string_view fileName, std::string* why);
 // The same for a file (absolute, or relative to the resource roots).
 bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string* why);
@@ -44,6 +55,9 @@ SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why)
 // Builds a template from text under the name given (tests, the editor). Same failures.
 SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_view text, std::string_view fileName,
                               std::string* why);
+// A template file's tree as ordinary objects of `scene` (which should be loading), to be
+// edited and saved back with SaveTemplateText: its root, or null with the failure in `why`.
+SceneObject* LoadTemplateIntoScene(Scene& scene, std::string_view text, std::string_view fileName, std::string* why);
 // The resource-relative path of a template's file.
 std::string TemplateFilePath(std::string_view name);
 

@@ -3,9 +3,9 @@
 // tell (content, templates) undoes the objects already made.
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/fields/TypeRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneJson.h"
 #include "engine/text/FloatText.h"
 #include "engine/text/SafeText.h"
 
@@ -70,28 +71,50 @@ std::string Shortest(double d) {
     return std::string(buf, ShortestText(buf, buf + sizeof buf, d).ptr);
 }
 
-bool IsNumberArray(const Json& v, size_t n) {
+// Names and keys in a label are cut short: a label is copied for every key and element below
+// it, so its size must not grow with the file.
+std::string Short(std::string_view text) { return OneLine(text, 80); }
+std::string ShortQuoted(std::string_view text) { return "\"" + Short(text) + "\""; }
+
+// A value as an error shows it: a short text for a plain value, only the kind of a list or an
+// object (whose whole text could be any size or depth).
+std::string Describe(const Json& v) {
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    if (v.is_string()) return ShortQuoted(v.get_ref<const std::string&>());
+    return Short(v.dump());
+}
+
+// A whole number that fits the 64-bit integers this game keeps (a larger unsigned one would
+// read back as a negative).
+bool IsWhole(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    return v.is_number_integer();
+}
+
+// A number that a float holds as a finite value.
+bool IsFloatNumber(const Json& v) {
+    if (!v.is_number()) return false;
+    return std::isfinite(static_cast<float>(v.get<double>()));
+}
+
+bool IsFloatArray(const Json& v, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (const Json& e : v)
-        if (!e.is_number()) return false;
+        if (!IsFloatNumber(e)) return false;
     return true;
 }
 
 class Reader {
 public:
-    Reader(Scene& scene, std::string_view file, bool isTemplate, std::string_view templateName)
-        : scene_(scene), file_(file), isTemplate_(isTemplate), templateName_(templateName) {}
+    Reader(Scene& scene, std::string_view file, bool isTemplate, std::string_view templateName, bool intoScene = false)
+        : scene_(scene), file_(file), isTemplate_(isTemplate), intoScene_(intoScene), templateName_(templateName) {}
 
     // Returns the template root (templates) or null (scenes); throws LoadError.
     SceneObject* Read(std::string_view text) {
         Json root;
-        try {
-            root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-            Throw(file_, {}, "not valid JSON: " + what);
-        }
+        std::string why;
+        if (!ParseSceneJson(text, root, &why)) Throw(file_, {}, why);
         Check(root);
         try {
             return Build();
@@ -107,13 +130,13 @@ private:
         if (!root.is_object()) Throw(file_, {}, "expected an object at the top");
         for (auto it = root.begin(); it != root.end(); ++it)
             if (it.key() != "format" && it.key() != "kind" && it.key() != "objects")
-                Throw(file_, {"", "", "", "/" + it.key()}, "unknown key \"" + it.key() + "\"");
+                Throw(file_, {"", "", "", "/" + Short(it.key())}, "unknown key " + ShortQuoted(it.key()));
         const auto format = root.find("format");
         if (format == root.end() || !format->is_number_integer())
             Throw(file_, {"", "", "", "/format"}, "the format version is missing");
         if (*format != kSceneFormatVersion)
             Throw(file_, {"", "", "", "/format"},
-                  "format version " + format->dump() + " is not the one this game reads (" +
+                  "format version " + Describe(*format) + " is not the one this game reads (" +
                       std::to_string(kSceneFormatVersion) + ")");
         const char* wantKind = isTemplate_ ? "template" : "scene";
         const auto kind = root.find("kind");
@@ -139,16 +162,16 @@ private:
         const auto name = j.find("name");
         if (name == j.end() || !name->is_string()) Throw(file_, {"", "", "", pointer + "/name"}, "an object needs a name");
         const auto id = j.find("id");
-        o.at.object = "object " + name->dump();
-        if (id == j.end() || !id->is_number_integer() || *id <= 0)
+        o.at.object = "object " + ShortQuoted(name->get_ref<const std::string&>());
+        if (id == j.end() || !IsWhole(*id) || *id <= 0)
             Throw(file_, {o.at.object, "", "", pointer + "/id"}, "an object needs a positive integer id");
-        o.id = *id;
+        o.id = id->get<int64_t>();
         o.at.object += " (id " + std::to_string(o.id) + ")";
         TakeId(o.id, o.at);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             Place at = o.at;
-            at.pointer = pointer + "/" + key;
+            at.pointer = pointer + "/" + Short(key);
             const Json& v = it.value();
             if (key == "id" || key == "name") continue;
             if (key == "active") {
@@ -156,17 +179,21 @@ private:
             } else if (key == "layer") {
                 if (!v.is_number_integer() || v < 0 || v > 31) Throw(file_, at, "\"layer\" must be an integer 0..31");
             } else if (key == "parent" || key == "sibling") {
-                if (!v.is_number_integer() || v < 0) Throw(file_, at, "\"" + key + "\" must be a whole number");
-                (key == "parent" ? o.parent : o.sibling) = v;
+                if (!IsWhole(v) || v < 0) Throw(file_, at, "\"" + key + "\" must be a whole number");
+                (key == "parent" ? o.parent : o.sibling) = v.get<int64_t>();
             } else if (key == "position" || key == "scale") {
-                if (!IsNumberArray(v, 3)) Throw(file_, at, "\"" + key + "\" must be [x, y, z]");
+                if (!IsFloatArray(v, 3)) Throw(file_, at, "\"" + key + "\" must be [x, y, z] (each a float)");
             } else if (key == "rotation") {
-                if (!IsNumberArray(v, 4)) Throw(file_, at, "\"rotation\" must be a quaternion [x, y, z, w]");
+                if (!IsFloatArray(v, 4)) Throw(file_, at, "\"rotation\" must be a quaternion [x, y, z, w] (each a float)");
+            } else if (key == "template") {
+                if (!v.is_string()) Throw(file_, at, "\"template\" must be a template's name");
+                if (isTemplate_) Throw(file_, at, "a template cannot hold another template's instance");
+                if (j.contains("components")) Throw(file_, at, "an instance of a template takes its components from it");
             } else if (key == "components") {
                 if (!v.is_array()) Throw(file_, at, "\"components\" must be a list");
                 for (size_t i = 0; i < v.size(); ++i) CheckComponent(o, v[i], at.pointer + "/" + std::to_string(i));
             } else {
-                Throw(file_, at, "unknown key \"" + key + "\"");
+                Throw(file_, at, "unknown key " + ShortQuoted(key));
             }
         }
         objects_.push_back(std::move(o));
@@ -180,26 +207,27 @@ private:
         if (!j.is_object()) Throw(file_, c.at, "expected a component object");
         const auto type = j.find("type");
         if (type == j.end() || !type->is_string()) Throw(file_, {o.at.object, "", "", pointer + "/type"}, "a component needs a type");
-        c.at.component = "component " + type->get<std::string>();
-        c.type = TypeRegistry::FindName(type->get<std::string>());
+        const std::string& typeName = type->get_ref<const std::string&>();
+        c.at.component = "component " + Short(typeName);
+        c.type = TypeRegistry::FindName(typeName);
         if (!c.type || !c.type->create)
-            Throw(file_, {o.at.object, "", "", pointer + "/type"}, "unknown component type \"" + type->get<std::string>() + "\"");
+            Throw(file_, {o.at.object, "", "", pointer + "/type"}, "unknown component type " + ShortQuoted(typeName));
         const auto id = j.find("id");
-        if (id == j.end() || !id->is_number_integer() || *id <= 0)
+        if (id == j.end() || !IsWhole(*id) || *id <= 0)
             Throw(file_, {o.at.object, c.at.component, "", pointer + "/id"}, "a component needs a positive integer id");
-        c.id = *id;
+        c.id = id->get<int64_t>();
         TakeId(c.id, c.at);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             Place at = c.at;
-            at.pointer = pointer + "/" + key;
+            at.pointer = pointer + "/" + Short(key);
             if (key == "type" || key == "id") continue;
             if (key == "enabled") {
                 if (!it.value().is_boolean()) Throw(file_, at, "\"enabled\" must be true or false");
             } else if (key == "fields") {
                 if (!it.value().is_object()) Throw(file_, at, "\"fields\" must be an object");
             } else {
-                Throw(file_, at, "unknown key \"" + key + "\"");
+                Throw(file_, at, "unknown key " + ShortQuoted(key));
             }
         }
         o.components.push_back(std::move(c));
@@ -225,9 +253,10 @@ private:
             }
         }
         // Each walk up stops at a root, at an object already known to reach one, or on itself:
-        // every object is walked through once.
+        // every object is walked through once. The depths are counted on the way back down.
         enum class Mark : uint8_t { Unknown, Walking, Rooted };
         std::vector<Mark> mark(objects_.size(), Mark::Unknown);
+        std::vector<size_t> depth(objects_.size(), 0);
         std::vector<size_t> path;
         for (size_t i = 0; i < objects_.size(); ++i) {
             path.clear();
@@ -243,7 +272,17 @@ private:
                 at.pointer += "/parent";
                 Throw(file_, at, "a cycle of parents");
             }
-            for (size_t p : path) mark[p] = Mark::Rooted;
+            // `k` is either the root that ends the path (its last entry) or an object known before.
+            size_t below = mark[k] == Mark::Rooted ? depth[k] : 0;
+            for (size_t p = path.size(); p-- > 0;) {
+                depth[path[p]] = ++below;
+                mark[path[p]] = Mark::Rooted;
+                if (below > kMaxSceneDepth) {
+                    Place at = objects_[path[p]].at;
+                    at.pointer += "/parent";
+                    Throw(file_, at, "the hierarchy is deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+                }
+            }
         }
     }
 
@@ -255,8 +294,8 @@ private:
         if (fields == c.json->end()) return;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             Place at = c.at;
-            at.field = "field " + it.key();
-            at.pointer += "/fields/" + it.key();
+            at.field = "field " + Short(it.key());
+            at.pointer += "/fields/" + Short(it.key());
             const FieldInfo* info = c.type->FindField(it.key());
             if (!info) Throw(file_, at, "unknown field (a newer file, or a typo)");
             f(*info, it.value(), at);
@@ -280,29 +319,31 @@ private:
         bool ok = false;
         switch (kind) {
             case FieldKind::Bool: ok = v.is_boolean(); break;
-            case FieldKind::Int: ok = v.is_number_integer(); break;
-            case FieldKind::Float: ok = v.is_number(); break;
+            case FieldKind::Int: ok = IsWhole(v); break;
+            case FieldKind::Float: ok = IsFloatNumber(v); break;
             case FieldKind::String:
             case FieldKind::Enum: ok = v.is_string(); break;
             case FieldKind::Content: ok = v.is_string() || v.is_null(); break;
-            case FieldKind::Color: ok = IsNumberArray(v, 4); break;
-            case FieldKind::Vec2: ok = IsNumberArray(v, 2); break;
-            case FieldKind::Vec3: ok = IsNumberArray(v, 3); break;
+            case FieldKind::Color: ok = IsFloatArray(v, 4); break;
+            case FieldKind::Vec2: ok = IsFloatArray(v, 2); break;
+            case FieldKind::Vec3: ok = IsFloatArray(v, 3); break;
             case FieldKind::ObjectRef:
             case FieldKind::ComponentRef:
-                ok = v.is_null() || (f.content == ContentKind::Template ? v.is_string() : v.is_number_integer());
+                ok = v.is_null() || (f.content == ContentKind::Template ? v.is_string() : IsWhole(v));
                 break;
             case FieldKind::List: ok = false; break;  // lists of lists are not a field kind
         }
         if (ok && f.range && (kind == FieldKind::Int || kind == FieldKind::Float)) {
             const double n = v.get<double>();
             if (!(n >= f.range->first && n <= f.range->second))
-                Throw(file_, at, v.dump() + " is outside " + Shortest(f.range->first) + ".." + Shortest(f.range->second));
+                Throw(file_, at, Describe(v) + " is outside " + Shortest(f.range->first) + ".." + Shortest(f.range->second));
         }
         if (!ok) {
             std::string want = ToString(kind);
             if (f.IsReference()) want = f.content == ContentKind::Template ? "a template name" : "an id";
-            Throw(file_, at, "expected " + want + ", got " + v.dump());
+            if (kind == FieldKind::Float || kind == FieldKind::Color || kind == FieldKind::Vec2 || kind == FieldKind::Vec3)
+                want += " within the float range";
+            Throw(file_, at, "expected " + want + ", got " + Describe(v));
         }
     }
 
@@ -310,8 +351,20 @@ private:
     SceneObject* Build() {
         for (ObjectEntry& o : objects_) {
             const std::string name = (*o.json)["name"];
-            if (isTemplate_ && !root_) {
-                o.made = root_ = &scene_.CreateTemplate(templateName_.empty() ? name : std::string(templateName_));
+            if (const auto t = o.json->find("template"); t != o.json->end()) {
+                // An instance: the template's tree, built from its file now.
+                std::string why;
+                SceneObject* source = LoadTemplate(scene_, t->get<std::string>(), &why);
+                Place at = o.at;
+                at.pointer += "/template";
+                if (!source) Throw(file_, at, why);
+                o.made = &scene_.Clone(*source);
+                o.made->SetName(name);
+                o.made->SetInstanceOf(t->get<std::string>());
+            } else if (isTemplate_ && !root_) {
+                // Opened to be edited, the tree is part of the scene; else the content keeps it.
+                o.made = root_ = intoScene_ ? &scene_.CreateObject(name)
+                                            : &scene_.CreateTemplate(templateName_.empty() ? name : std::string(templateName_));
             } else {
                 o.made = isTemplate_ ? &scene_.CreateObject(name, &root_->GetTransform()) : &scene_.CreateObject(name);
             }
@@ -337,6 +390,8 @@ private:
             }
         for (ObjectEntry& o : objects_)
             for (ComponentEntry& c : o.components) SetFields(c);
+        for (ObjectEntry& o : objects_)
+            for (ComponentEntry& c : o.components) CheckRequired(c);
         for (ObjectEntry& o : objects_)
             if (const auto a = o.json->find("active"); a != o.json->end() && !a->get<bool>()) o.made->SetActive(false);
         return root_;
@@ -373,6 +428,27 @@ private:
         });
     }
 
+    // Every reference the type declares required is set (on the made component, so a field the
+    // file leaves out counts as empty too).
+    void CheckRequired(const ComponentEntry& c) {
+        for (const FieldInfo* f : c.type->AllFields()) {
+            if (!f->required) continue;
+            Place at = c.at;
+            at.field = "field " + f->name;
+            at.pointer += "/fields/" + f->name;
+            const FieldValue v = f->get(*c.made);
+            if (f->kind != FieldKind::List) {
+                if (v.IsNull()) Throw(file_, at, "must be set: the component cannot work without it");
+                continue;
+            }
+            const FieldValue::List& list = v.As<FieldValue::List>();
+            const bool allSet = std::none_of(list.begin(), list.end(), [](const FieldValue& e) { return e.IsNull(); });
+            if (list.size() < f->required || !allSet)
+                Throw(file_, at, "needs at least " + std::to_string(f->required) + " entries, each set (it has " +
+                                     std::to_string(list.size()) + (allSet ? ")" : ", not all set)"));
+        }
+    }
+
     FieldValue ToValue(const FieldInfo& f, FieldKind kind, const Json& v, const Place& at) {
         if (v.is_null()) return {};
         switch (kind) {
@@ -394,7 +470,7 @@ private:
                     return FieldValue(static_cast<Object*>(t));
                 }
                 const auto it = byId_.find(v.get<int64_t>());
-                if (it == byId_.end()) Throw(file_, at, "id " + v.dump() + " names nothing in this file");
+                if (it == byId_.end()) Throw(file_, at, "id " + Describe(v) + " names nothing in this file");
                 return FieldValue(it->second);
             }
             case FieldKind::List: break;
@@ -409,6 +485,7 @@ private:
     Scene& scene_;
     std::string file_;
     bool isTemplate_;
+    bool intoScene_;
     std::string templateName_;
     std::vector<ObjectEntry> objects_;
     std::set<int64_t> idsSeen_;
@@ -449,15 +526,15 @@ bool ReplaceSceneObjects(Scene& scene, std::string_view text, std::string_view f
 }
 
 bool LoadSceneFile(Scene& scene, const std::filesystem::path& file, std::string* why) {
-    const std::filesystem::path found = file.is_absolute() || std::filesystem::exists(file) ? file : Resources::FindFile(file.string());
-    std::ifstream in(found, std::ios::binary);
-    if (found.empty() || !in) {
-        if (why) *why = OneLine(file.string(), 1000) + ": cannot read the scene file";
+    std::error_code ec;
+    const bool here = file.is_absolute() || std::filesystem::exists(file, ec);
+    const std::filesystem::path found = here ? file : Resources::FindFile(file.string());
+    std::string text, reason;
+    if (found.empty() || !ReadSceneFileText(found, &text, &reason)) {
+        if (why) *why = OneLine(file.string() + ": " + (found.empty() ? "cannot read the scene file" : reason), 1000);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadSceneText(scene, text.str(), file.filename().string(), why);
+    return LoadSceneText(scene, text, file.filename().string(), why);
 }
 
 std::string TemplateFilePath(std::string_view name) { return "Scenes/Templates/" + std::string(name) + ".template.json"; }
@@ -467,6 +544,14 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
     auto& loading = LoadingTemplates();
     if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
         if (why) *why = OneLine(std::string(fileName) + ": the template \"" + std::string(name) + "\" names itself through its own references", 1000);
+        return nullptr;
+    }
+    // Each template named by another is read inside the reading of that one.
+    if (loading.size() >= kMaxTemplateNesting) {
+        if (why)
+            *why = OneLine(std::string(fileName) + ": templates name templates more than " +
+                               std::to_string(kMaxTemplateNesting) + " deep",
+                           1000);
         return nullptr;
     }
     loading.emplace_back(name);
@@ -480,6 +565,15 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
     return root;
 }
 
+SceneObject* LoadTemplateIntoScene(Scene& scene, std::string_view text, std::string_view fileName, std::string* why) {
+    try {
+        return Reader(scene, fileName, true, "", true).Read(text);
+    } catch (const LoadError& e) {
+        if (why) *why = e.line;
+        return nullptr;
+    }
+}
+
 SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why) {
     if (SceneObject* t = scene.FindTemplate(name)) return t;
     // A name is a file name in the templates folder, never a way out of it.
@@ -489,14 +583,16 @@ SceneObject* LoadTemplate(Scene& scene, std::string_view name, std::string* why)
     }
     const std::string relative = TemplateFilePath(name);
     const std::filesystem::path file = Resources::FindFile(relative);
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
+    if (file.empty()) {
         if (why) *why = OneLine("no template named \"" + std::string(name) + "\" (" + relative + ")", 1000);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadTemplateText(scene, name, text.str(), file.filename().string(), why);
+    std::string text, reason;
+    if (!ReadSceneFileText(file, &text, &reason)) {
+        if (why) *why = OneLine(relative + ": " + reason, 1000);
+        return nullptr;
+    }
+    return LoadTemplateText(scene, name, text, file.filename().string(), why);
 }
 
 }  // namespace eng

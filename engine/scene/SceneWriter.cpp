@@ -1,5 +1,6 @@
 // Saving scenes and templates (the format is described in SceneFile.h).
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -7,7 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/text/SafeText.h"
@@ -17,12 +18,6 @@ namespace eng {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json Floats(std::initializer_list<float> values) {
-    Json a = Json::array();
-    for (float v : values) a.push_back(JsonFloat(v));
-    return a;
-}
 
 class Writer {
 public:
@@ -54,6 +49,7 @@ private:
         std::vector<const Object*> order;
         for (const SceneObject* o : objects_) {
             order.push_back(o);
+            if (!o->InstanceOf().empty()) continue;  // its components come from its template
             for (size_t i = 1; i < o->ComponentCount(); ++i)
                 if (const Component* c = o->ComponentAt(i); c && !c->Destroyed()) order.push_back(c);
         }
@@ -79,6 +75,7 @@ private:
         Json e;
         e["id"] = ids_[&o];
         e["name"] = o.Name();
+        if (!o.InstanceOf().empty()) e["template"] = o.InstanceOf();
         if (!o.ActiveSelf()) e["active"] = false;
         if (o.Layer() != 0) e["layer"] = o.Layer();
         const Transform& t = o.GetTransform();
@@ -90,9 +87,12 @@ private:
         }
         const Vec3 pos = t.LocalPosition(), scale = t.LocalScale();
         const Quat rot = t.LocalRotation();
-        if (!(pos == Vec3{})) e["position"] = Floats({pos.x, pos.y, pos.z});
-        if (!(rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1)) e["rotation"] = Floats({rot.x, rot.y, rot.z, rot.w});
-        if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats({scale.x, scale.y, scale.z});
+        if (!(pos == Vec3{})) e["position"] = Floats(o, "position", {pos.x, pos.y, pos.z});
+        if (!(rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1))
+            e["rotation"] = Floats(o, "rotation", {rot.x, rot.y, rot.z, rot.w});
+        if (!(scale == Vec3{1, 1, 1})) e["scale"] = Floats(o, "scale", {scale.x, scale.y, scale.z});
+        if (!error_.empty()) return {};
+        if (!o.InstanceOf().empty()) return e;
         Json components = Json::array();
         for (size_t i = 1; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
@@ -129,14 +129,18 @@ private:
         if (v.IsNull()) return nullptr;
         if (v.Is<bool>()) return v.As<bool>();
         if (v.Is<int64_t>()) return v.As<int64_t>();
-        if (v.Is<double>()) return JsonFloat(static_cast<float>(v.As<double>()));
+        const std::string field = typeName + "." + f.name;
+        if (v.Is<double>()) {
+            const Json one = Floats(o, field, {static_cast<float>(v.As<double>())});
+            return one.empty() ? Json() : one[0];
+        }
         if (v.Is<std::string>()) return v.As<std::string>();
         if (v.Is<Color>()) {
             const Color c = v.As<Color>();
-            return Floats({c.r, c.g, c.b, c.a});
+            return Floats(o, field, {c.r, c.g, c.b, c.a});
         }
-        if (v.Is<Vec2>()) return Floats({v.As<Vec2>().x, v.As<Vec2>().y});
-        if (v.Is<Vec3>()) return Floats({v.As<Vec3>().x, v.As<Vec3>().y, v.As<Vec3>().z});
+        if (v.Is<Vec2>()) return Floats(o, field, {v.As<Vec2>().x, v.As<Vec2>().y});
+        if (v.Is<Vec3>()) return Floats(o, field, {v.As<Vec3>().x, v.As<Vec3>().y, v.As<Vec3>().z});
         if (v.Is<FieldValue::List>()) {
             Json a = Json::array();
             for (const FieldValue& e : v.As<FieldValue::List>()) a.push_back(Value(f, e, o, typeName));
@@ -147,11 +151,22 @@ private:
             const auto* root = dynamic_cast<const SceneObject*>(target);
             if (const auto* c = dynamic_cast<const Component*>(target)) root = &c->Owner();
             if (root && !root->GetScene() && !root->GetTransform().Parent()) return root->Name();
-            return Fail(o, typeName + "." + f.name, "it does not point at a template");
+            return Fail(o, field, "it does not point at a template");
         }
         auto it = ids_.find(target);
-        if (it == ids_.end()) return Fail(o, typeName + "." + f.name, "the reference points outside the file");
+        if (it == ids_.end()) return Fail(o, field, "the reference points outside the file");
         return it->second;
+    }
+
+    // A value that JSON cannot hold (an infinity, a NaN: a run may produce one) is refused
+    // here rather than written as null into a file that would not load.
+    Json Floats(const SceneObject& o, const std::string& what, std::initializer_list<float> values) {
+        Json a = Json::array();
+        for (float v : values) {
+            if (!std::isfinite(v)) return Fail(o, what, "the value is not a finite number, which a scene file cannot hold");
+            a.push_back(JsonFloat(v));
+        }
+        return a;
     }
 
     Json Fail(const SceneObject& o, const std::string& field, const std::string& reason) {
@@ -174,11 +189,18 @@ void AddTree(Writer& w, const SceneObject& o) {
 
 }  // namespace
 
+// Whether an ancestor of the object is a template's instance (which the file keeps whole).
+bool InsideInstance(const SceneObject& o) {
+    for (const Transform* p = o.GetTransform().Parent(); p; p = p->Parent())
+        if (!p->Owner().InstanceOf().empty()) return true;
+    return false;
+}
+
 std::optional<std::string> SaveSceneText(const Scene& scene, std::string* why) {
     Writer w(false);
     // Creation order: it is the order the objects wake in.
     for (size_t i = 0; i < scene.ObjectCount(); ++i)
-        if (const SceneObject* o = scene.ObjectAt(i)) w.Add(*o);
+        if (const SceneObject* o = scene.ObjectAt(i); o && !InsideInstance(*o)) w.Add(*o);
     return w.Write(why);
 }
 

@@ -28,6 +28,7 @@ void Button::Wake() {
 void Button::DeclareFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::interactable);
     f.Add("raycastTarget", &Button::raycastTarget);
+    f.Add("clickOnPress", &Button::clickOnPress);
 }
 
 std::optional<std::string> Button::ClickObject(std::string_view objectName) {

@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen button. It is clicked by a pointer (mouse or finger) that goes down and comes
-// back up inside its screen rectangle (the UiRect on its object), by Click() from code, or by
-// the headless script. Only an active, enabled, interactable button takes clicks; when
+// back up inside its screen rectangle (the UiRect on its object), or, with `clickOnPress`, the
+// moment the pointer goes down on it; by Click() from code, or by the headless script. Only an active, enabled, interactable button takes clicks; when
 // several overlap, the topmost one (drawn last) takes it, and anything else the pointer test sees
 // on top of it blocks it. See UiPointer.
 #include <optional>
@@ -24,6 +24,10 @@ public:
     bool interactable = true;
     // Whether the pointer test sees it (it usually also has an Image that is seen).
     bool raycastTarget = true;
+    // Clicked when the pointer goes down on it rather than when it comes back up: for buttons of
+    // a game of reactions, where the finger's contact time would be lost. A pointer that slides
+    // onto the button does not click it either way.
+    bool clickOnPress = false;
 
     // Runs onClick when the button can take a click now; returns whether it ran.
     bool Click();

@@ -3,11 +3,36 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fields/DeclareFields.h"
 #include "engine/render/Camera.h"
 
 namespace eng {
+
+namespace {
+struct SafeArea : EngineService {
+    Canvas::Insets pixels;
+};
+}  // namespace
+
+void Canvas::SetSafeInsets(Insets pixels) {
+    Insets& in = OwnedState<SafeArea>().pixels;
+    in = {std::max(pixels.left, 0.0f), std::max(pixels.top, 0.0f), std::max(pixels.right, 0.0f),
+          std::max(pixels.bottom, 0.0f)};
+}
+
+Canvas::Insets Canvas::SafeInsets() { return OwnedState<SafeArea>().pixels; }
+
+Rect Canvas::LayoutRect() const {
+    const Vec2 size = Size();
+    if (!fitSafeArea) return {0, 0, size.x, size.y};
+    const Insets in = SafeInsets();
+    const Vec2 screen = Camera::ScreenSize();
+    if (in.left + in.right >= screen.x || in.top + in.bottom >= screen.y) return {0, 0, size.x, size.y};
+    const float s = ScaleFactor();
+    return {in.left / s, in.bottom / s, size.x - (in.left + in.right) / s, size.y - (in.top + in.bottom) / s};
+}
 
 float Canvas::ScaleFactor() const {
     Vec2 screen = Camera::ScreenSize();
@@ -37,6 +62,7 @@ void Canvas::DeclareFields(FieldList<Canvas>& f) {
     f.Add("referenceResolution", &Canvas::referenceResolution);
     f.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Range(0, 1);
     f.Add("sortOrder", &Canvas::sortOrder);
+    f.Add("fitSafeArea", &Canvas::fitSafeArea);
 }
 
 }  // namespace eng

@@ -20,6 +20,18 @@ public:
     float matchWidthOrHeight = 0;
     // Canvases with a higher order are drawn, and hit, on top of those with a lower one.
     int sortOrder = 0;
+    // Lays the children out inside the screen's safe area (clear of a phone's notch, rounded
+    // corners and home bar) rather than over the whole screen.
+    bool fitSafeArea = false;
+
+    // The screen's unsafe margins in pixels, as the platform reports them (a phone's browser);
+    // none until it does. Negative margins count as none; margins that would leave no room
+    // are ignored.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static void SetSafeInsets(Insets pixels);
+    static Insets SafeInsets();
 
     // Screen pixels per canvas unit, from the screen size (Camera::ScreenSize) and the reference
     // resolution.
@@ -28,6 +40,9 @@ public:
     Vec2 Size() const;
     // The whole screen, in pixels.
     Rect ScreenRect() const;
+    // Where the children are laid out, in canvas units: the whole canvas, or with fitSafeArea
+    // the part of it inside the safe margins.
+    Rect LayoutRect() const;
 
     // The canvas that lays out `object`: the nearest one on it or above it, or null.
     static Canvas* Of(const SceneObject& object);

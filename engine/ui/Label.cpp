@@ -42,6 +42,7 @@ void Label::DeclareFields(FieldList<Label>& f) {
     f.Add("fontSize", &Label::fontSize).Range(1, 1000);
     f.Add("alignment", &Label::alignment);
     f.Add("font", &Label::font);
+    f.Add("outline", &Label::outline);
     f.Add("raycastTarget", &Label::raycastTarget);
 }
 

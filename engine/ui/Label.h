@@ -27,6 +27,9 @@ public:
     float fontSize = 36;
     TextAlign alignment = TextAlign::MiddleCenter;
     std::string font;     // font name; empty for the default font
+    // A ring of this colour around every glyph, so the text reads over any background (damage
+    // numbers over the hills); alpha 0 for none, the usual drop shadow instead. Fades with the text.
+    Color outline{0, 0, 0, 0};
     // Whether the pointer test sees it.
     bool raycastTarget = false;
 

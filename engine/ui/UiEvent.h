@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace eng {
 
 template <class... A>
@@ -14,8 +16,9 @@ public:
 
     // A handler that belongs to the scene's set-up (made in the editor or by the scene builder).
     void AddSceneHandler(Handler h) { sceneHandlers_.push_back(std::move(h)); }
-    // A handler added by code at run time.
-    void AddHandler(Handler h) { codeHandlers_.push_back(std::move(h)); }
+    // A handler added by code at run time. Given an `owner` (the component that installed it),
+    // the handler stops running once that owner is destroyed.
+    void AddHandler(Handler h, const Object* owner = nullptr) { codeHandlers_.push_back({std::move(h), owner}); }
     // Removes every handler added by code; scene handlers stay.
     void RemoveAllHandlers() { codeHandlers_.clear(); }
 
@@ -26,7 +29,8 @@ public:
         auto scene = sceneHandlers_;
         auto code = codeHandlers_;
         for (auto& h : scene) h(args...);
-        for (auto& h : code) h(args...);
+        for (auto& h : code)
+            if (h.OwnerAlive()) h.call(args...);
     }
 
     size_t SceneHandlerCount() const { return sceneHandlers_.size(); }
@@ -34,7 +38,19 @@ public:
 
 private:
     std::vector<Handler> sceneHandlers_;
-    std::vector<Handler> codeHandlers_;
+    // The owner is kept by its identity, not as a handle: a copy of the event (a cloned
+    // button) must not hand the call to a copy of the owner, since the call still holds the
+    // original.
+    struct CodeHandler {
+        CodeHandler(Handler h, const Object* owner)
+            : call(std::move(h)), bound(owner != nullptr), slot(owner ? owner->Slot() : 0),
+              gen(owner ? owner->Generation() : 0) {}
+        bool OwnerAlive() const { return !bound || Object::IsAlive(slot, gen); }
+        Handler call;
+        bool bound;
+        uint32_t slot, gen;
+    };
+    std::vector<CodeHandler> codeHandlers_;
 };
 
 using UiEvent = UiEventOf<>;

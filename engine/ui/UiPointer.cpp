@@ -134,7 +134,11 @@ void UiPointer::AfterPoll() {
 void UiPointer::PointerDown(int pointerId, Vec2 at) {
     PointerCancel(pointerId);
     Button* b = ButtonAt(at);
-    if (b && b->IsInteractable()) presses_.push_back({pointerId, Ref<Button>(b)});
+    if (!b || !b->IsInteractable()) return;
+    if (b->clickOnPress)
+        b->Click();
+    else
+        presses_.push_back({pointerId, Ref<Button>(b)});
 }
 
 void UiPointer::PointerUp(int pointerId, Vec2 at) {

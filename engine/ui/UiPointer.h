@@ -2,7 +2,7 @@
 // The pointer side of the user interface: which element the mouse or a finger is over, and
 // clicks of buttons. After every input poll it turns presses and releases of the left mouse
 // button and of touches into button clicks: a button is clicked when a pointer goes down on it
-// and comes up on it again.
+// and comes up on it again, or at once when it goes down on a button that clicks on press.
 //
 // Hit-testing sees the raycast targets (Images, Buttons and Labels with raycastTarget on) that
 // are active, enabled, under a canvas, with a UiRect, and not below a group that blocks raycasts.

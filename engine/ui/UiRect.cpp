@@ -33,9 +33,8 @@ Rect UiRect::Frame::ToScreen() const {
 
 UiRect::Frame UiRect::CanvasFrame(const Canvas& canvas) {
     float s = canvas.ScaleFactor();
-    Vec2 size = canvas.Size();
     Frame f;
-    f.rect = {0, 0, size.x, size.y};
+    f.rect = canvas.LayoutRect();
     f.scale = {s, s};
     return f;
 }

@@ -51,7 +51,7 @@ public:
         Vec2 scale{1, 1};
         Rect ToScreen() const;
     };
-    // The frame of a canvas (the whole screen).
+    // The frame of a canvas (the whole screen, or its safe area).
     static Frame CanvasFrame(const Canvas& canvas);
     // This element's frame inside its parent's frame.
     Frame Resolve(const Frame& parent) const;

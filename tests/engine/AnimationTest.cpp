@@ -261,6 +261,7 @@ TEST(AnimationFiles, ControllerFileListsStatesWhoseClipsComeFromTheAnimationsFol
     EXPECT_TRUE(anim.HasState("Arrow"));
     EXPECT_TRUE(anim.HasState("Attack"));
     EXPECT_FALSE(anim.HasState("Dodge")) << "its clip file is broken";
+    EXPECT_TRUE(anim.defaultState.empty()) << "reading a controller changes no field (the file's default plays at wake)";
     int brokenErrors = 0;
     for (const auto& e : log.Entries())
         if (e.level == LogLevel::Error && e.text.find(broken.generic_string()) != std::string::npos) ++brokenErrors;

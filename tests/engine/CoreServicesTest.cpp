@@ -63,6 +63,33 @@ TEST(LogTest, CapturesEveryLevelAndNests) {
     EXPECT_STREQ(LogLevelName(LogLevel::Warning), "warning");
 }
 
+// Lines carry names from content files (an animation state, a clip): a terminal sequence in
+// one reaches neither the terminal nor the listeners; plain text and Chinese pass unchanged.
+TEST(LogTest, ControlBytesAreWrittenOutNotSent) {
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"plain line", "plain line"},
+        {"\xe9\x97\xad\xe4\xb8\x8a\xe7\x9c\xbc\xe7\x9d\x9b", "\xe9\x97\xad\xe4\xb8\x8a\xe7\x9c\xbc\xe7\x9d\x9b"},
+        {"state \x1b]0;owned\x07 of Hero", "state \\x1b]0;owned\\x07 of Hero"},
+        {"csi \xc2\x9b" "31m red", "csi \\u009b31m red"},
+        {"two\nlines", "two\\nlines"},
+        {"stray \xff byte", "stray \\xff byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        const bool echo = Log::Echo();
+        Log::SetEcho(true);
+        Log::Warning(c.text);
+        Log::SetEcho(echo);
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(terminal, "[warning] " + c.shown + "\n");
+        EXPECT_TRUE(capture.Has(LogLevel::Warning, c.shown));
+    }
+}
+
 namespace {
 struct BaseThing {
     int calls = 0;

@@ -3,6 +3,8 @@
 // stream that is the same every time; and nothing of it until someone asks for the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MixLevels.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Time.h"
@@ -93,27 +96,52 @@ TEST(MixerTest, VoicesSoundFromTheirStartAtTheirPitchAndVolume) {
     const Played p = PlayEverything();
     const std::vector<float>& s = p.stream;
     for (size_t i = 0; i < p.shot; ++i) ASSERT_EQ(s[i], 0.0f) << "nothing plays before the first start, " << i;
-    for (int k = 0; k < 300; ++k) ASSERT_FLOAT_EQ(s[p.shot + static_cast<size_t>(k)], 0.5f * RampAt(k, 50)) << k;
+    // Every voice is mixed at the mix's headroom.
+    const float g = kMixHeadroom;
+    for (int k = 0; k < 300; ++k) ASSERT_NEAR(s[p.shot + static_cast<size_t>(k)], g * 0.5f * RampAt(k, 50), 1e-6f) << k;
     for (size_t i = p.shot + 300; i < p.fast; ++i) ASSERT_EQ(s[i], 0.0f) << "a one-shot ends with its clip, " << i;
     // Pitch 2 reads every other sample: 400 samples last 200.
-    for (int k = 0; k < 199; ++k) ASSERT_FLOAT_EQ(s[p.fast + static_cast<size_t>(k)], RampAt(2 * k, 40)) << k;
+    for (int k = 0; k < 199; ++k) ASSERT_NEAR(s[p.fast + static_cast<size_t>(k)], g * RampAt(2 * k, 40), 1e-6f) << k;
     for (size_t i = p.fast + 200; i < p.loop; ++i) ASSERT_EQ(s[i], 0.0f) << i;
 }
 
 TEST(MixerTest, ALoopWrapsHoldsAndStopsOnTheEnginesClock) {
     const Played p = PlayEverything();
     const std::vector<float>& s = p.stream;
-    auto loopAt = [](size_t k) { return 0.25f * RampAt(static_cast<int>(k % 100), 100); };
+    auto loopAt = [](size_t k) { return kMixHeadroom * 0.25f * RampAt(static_cast<int>(k % 100), 100); };
     // Round and round until the pitch went to 0: a change made after a frame holds from the
     // samples of the next, which the source's own position covers at the new pitch too.
     const size_t holdFrom = p.held;
-    for (size_t k = 0; p.loop + k < holdFrom; ++k) ASSERT_FLOAT_EQ(s[p.loop + k], loopAt(k)) << k;
+    for (size_t k = 0; p.loop + k < holdFrom; ++k) ASSERT_NEAR(s[p.loop + k], loopAt(k), 1e-6f) << k;
     // Held for three frames: silent, and it goes on from where it stopped.
     const size_t frame = static_cast<size_t>(kDt * kRate);
     for (size_t i = holdFrom; i < holdFrom + 3 * frame; ++i) ASSERT_EQ(s[i], 0.0f) << i;
     const size_t resumed = holdFrom + 3 * frame, playedBefore = holdFrom - p.loop;
-    for (size_t k = 0; resumed + k < p.stopped; ++k) ASSERT_FLOAT_EQ(s[resumed + k], loopAt(playedBefore + k)) << k;
+    for (size_t k = 0; resumed + k < p.stopped; ++k) ASSERT_NEAR(s[resumed + k], loopAt(playedBefore + k), 1e-6f) << k;
     for (size_t i = p.stopped; i < s.size(); ++i) ASSERT_EQ(s[i], 0.0f) << "stopped at its stop time, " << i;
+}
+
+// Loud voices piled up never pass the ceiling: the limiter lowers just them, and once they end
+// the gain comes back, so a quiet voice after them plays at the plain headroom again.
+TEST(MixerTest, APileUpNeverPassesTheCeiling) {
+    Mixing m;
+    m.Run(2);
+    AudioClipDef loud;
+    loud.name = "loud";
+    loud.sampleRate = kRate;
+    for (int i = 0; i < 800; ++i) loud.samples.push_back(static_cast<int16_t>(i % 2 ? 30000 : -30000));
+    std::shared_ptr<AudioClip> clip = AudioClip::Create(std::move(loud));
+    for (int k = 0; k < 4; ++k) m.hero.PlayOneShot(clip);
+    m.Run(50);  // a second: the pile-up of 0.1 s and the gain's return
+    const size_t quiet = m.Now();
+    m.hero.PlayOneShot(Ramp("quiet", 2000, 10));
+    m.Run(20);
+    float most = 0;
+    for (float v : m.stream) most = std::max(most, std::fabs(v));
+    EXPECT_LE(most, kMixCeiling + 1e-6f);
+    EXPECT_GT(most, kMixCeiling * 0.99f) << "the pile-up is limited at the ceiling, not far under it";
+    EXPECT_GT(m.mixer.Limited(), 0u);
+    for (int k = 0; k < 2000; ++k) ASSERT_NEAR(m.stream[quiet + static_cast<size_t>(k)], kMixHeadroom * RampAt(k, 10), 1e-4f) << k;
 }
 
 TEST(MixerTest, TheSamePlaysMixTheSameStream) {

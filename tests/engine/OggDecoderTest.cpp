@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,6 +204,173 @@ TEST(OggDecoder, DamagedBodiesPlayAsSilenceAndWrongLengthsAreKept) {
         EXPECT_NE(log.Entries()[0].text.find(file.path.string()), std::string::npos) << log.Entries()[0].text;
         EXPECT_NE(log.Entries()[0].text.find(c.says), std::string::npos) << log.Entries()[0].text;
     }
+}
+
+// A small tone encoded by the build's encoder, kept beside the Ogg fuzz target: one page for
+// the identification header, one for the comment and setup headers, one of sound.
+const fs::path kTone = fs::path(DUEL_SOURCE_DIR) / "fuzz" / "ogg" / "seeds" / "tone_mono.ogg";
+
+// The header packets of an Ogg Vorbis stream and the pages after them.
+struct OggHeaders {
+    std::vector<uint8_t> firstPage, comment, setup, rest;
+};
+
+// Splits a stream whose second page holds exactly its comment and setup packets.
+OggHeaders SplitHeaders(const std::vector<uint8_t>& b) {
+    OggHeaders h;
+    const size_t second = 28 + b[27];  // the first page: its header, one lacing value, the packet
+    h.firstPage.assign(b.begin(), b.begin() + static_cast<ptrdiff_t>(second));
+    const size_t segments = b[second + 26];
+    size_t at = second + 27 + segments;
+    std::vector<uint8_t>* packet = &h.comment;
+    for (size_t i = 0; i < segments; ++i) {
+        const uint8_t lace = b[second + 27 + i];
+        packet->insert(packet->end(), b.begin() + static_cast<ptrdiff_t>(at), b.begin() + static_cast<ptrdiff_t>(at + lace));
+        at += lace;
+        if (lace < 255) packet = &h.setup;
+    }
+    h.rest.assign(b.begin() + static_cast<ptrdiff_t>(at), b.end());
+    return h;
+}
+
+// The stream again, its comment and setup packets laid on one page with a good checksum: what a
+// damaged header looks like to a reader that trusts the container.
+std::vector<uint8_t> JoinHeaders(const OggHeaders& h) {
+    std::vector<uint8_t> page(h.firstPage.begin(), h.firstPage.begin() + 27);
+    page[5] = 0;                                       // neither first nor last
+    std::fill(page.begin() + 6, page.begin() + 14, 0);  // no position: headers only
+    page[18] = 1;                                       // the second page
+    std::vector<uint8_t> lacing;
+    for (const std::vector<uint8_t>* packet : {&h.comment, &h.setup}) {
+        lacing.insert(lacing.end(), packet->size() / 255, 255);
+        lacing.push_back(static_cast<uint8_t>(packet->size() % 255));
+    }
+    page[26] = static_cast<uint8_t>(lacing.size());
+    page.insert(page.end(), lacing.begin(), lacing.end());
+    page.insert(page.end(), h.comment.begin(), h.comment.end());
+    page.insert(page.end(), h.setup.begin(), h.setup.end());
+    const uint32_t crc = OggChecksum(page);
+    std::memcpy(page.data() + 22, &crc, 4);
+    std::vector<uint8_t> out = h.firstPage;
+    out.insert(out.end(), page.begin(), page.end());
+    out.insert(out.end(), h.rest.begin(), h.rest.end());
+    return out;
+}
+
+// A comment packet as an encoder writes one: vendor, count, each comment, the closing bit.
+// `count` may say more comments than there are, `lengths` other lengths than the texts'.
+std::vector<uint8_t> CommentPacket(uint32_t vendorLength, const std::vector<std::string>& comments,
+                                   std::optional<uint32_t> count = {}, std::vector<uint32_t> lengths = {}) {
+    std::vector<uint8_t> p{3, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) p.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put(vendorLength);
+    for (char c : std::string("duel")) p.push_back(static_cast<uint8_t>(c));
+    put(count.value_or(static_cast<uint32_t>(comments.size())));
+    for (size_t i = 0; i < comments.size(); ++i) {
+        put(i < lengths.size() ? lengths[i] : static_cast<uint32_t>(comments[i].size()));
+        for (char c : comments[i]) p.push_back(static_cast<uint8_t>(c));
+    }
+    p.push_back(1);
+    return p;
+}
+
+// A setup packet of one codebook of `entries` entries, each a value of its own, with codewords
+// of one length (ordered); the rest of the packet is left out, as the decoder stops before it.
+std::vector<uint8_t> OneCodebookSetup(uint32_t entries, uint32_t length) {
+    std::vector<uint8_t> p{5, 'v', 'o', 'r', 'b', 'i', 's'};
+    size_t bit = 0;
+    auto put = [&](uint32_t value, int bits) {  // least significant bit first, from each byte's lowest
+        for (int i = 0; i < bits; ++i, ++bit) {
+            if (bit % 8 == 0) p.push_back(0);
+            p.back() |= static_cast<uint8_t>(((value >> i) & 1u) << (bit % 8));
+        }
+    };
+    put(0, 8);                             // one codebook
+    put(0x564342, 24);                     // its pattern
+    put(1, 16);                            // one value an entry
+    put(entries, 24);
+    put(1, 1);                             // ordered
+    put(length - 1, 5);
+    put(entries, 1 + static_cast<int>(std::log2(entries)));  // every entry of that length
+    put(0, 4);                             // no lookup
+    put(0, 32);
+    return p;
+}
+
+// Headers that stb_vorbis, trusting them, turned into memory faults: a comment count past its
+// packet (it freed the unset pointers of the comments it never read), a vendor length that
+// asked for 0xfffffffffefeff00 bytes, a codebook whose entries run past the setup packet (its
+// codeword lengths were left allocated). Each is refused before the decoder reads it: the clip
+// loads (its first and last pages say its shape) and plays as silence of that length, told in
+// one line; the whole decoder refuses it in one line. The sanitized build and valgrind run these.
+TEST(OggDecoder, DamagedHeadersAreRefusedBeforeTheDecoderReadsThem) {
+    const std::vector<uint8_t> tone = Bytes(kTone);
+    ASSERT_FALSE(tone.empty());
+    const OggHeaders clean = SplitHeaders(tone);
+    ASSERT_EQ(JoinHeaders(clean), tone) << "the helper lays the headers out as the encoder did";
+    auto with = [&](std::vector<uint8_t> comment, std::optional<size_t> flipSetupByte = {}) {
+        OggHeaders h = clean;
+        if (!comment.empty()) h.comment = std::move(comment);
+        if (flipSetupByte) h.setup[*flipSetupByte] ^= 0x20;
+        return JoinHeaders(h);
+    };
+    auto withSetup = [&](std::vector<uint8_t> setup) {
+        OggHeaders h = clean;
+        h.setup = std::move(setup);
+        return JoinHeaders(h);
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a comment count past its packet", with(CommentPacket(4, {"A=1", "B=2"}, 3, {3, 0xFFFFFFFFu})),
+         "its comment header is damaged: comment 2 runs past the packet's end"},
+        {"more comments counted than bytes", with(CommentPacket(4, {}, 0x20000001u)),
+         "its comment header is damaged: it counts more comments than the packet can hold"},
+        {"a vendor length of nearly 4 GiB", with(CommentPacket(0xFEFEFEFFu, {})),
+         "its comment header is damaged: the vendor's name runs past the packet's end"},
+        {"a codebook's entries past the setup packet", with({}, 194 - 7), "its setup header is damaged: codebook"},
+        {"a codebook of 16,777,215 entries", withSetup(OneCodebookSetup(0xFFFFFF, 24)),
+         "its setup header is damaged: codebook 0 declares 16777215 entries of 1 values, more than a stream may hold"},
+        // A million entries fit in a few bytes, and their tables in more than a decoder's memory.
+        {"a codebook whose tables outgrow the decoder's memory", withSetup(OneCodebookSetup(1 << 20, 20)),
+         "its setup asks for more than a decoder's 2 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile file("damaged.ogg", c.bytes);
+        LogCapture log;
+        auto clip = LoadOgg(file.path);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(log.Entries().empty());
+        EXPECT_EQ(clip->Frames(), 480u);
+        EXPECT_FALSE(clip->OpenStream()) << "a damaged clip is not streamed";
+        const std::vector<int16_t>& samples = clip->Samples();
+        ASSERT_EQ(samples.size(), 480u);
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; }));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+        const std::string& line = log.Entries()[0].text;
+        EXPECT_NE(line.find(file.path.string() + ": " + c.says), std::string::npos) << line;
+        EXPECT_NE(line.find("it plays as silence"), std::string::npos) << line;
+
+        log.Clear();
+        EXPECT_FALSE(DecodeOgg("damaged", c.bytes, "Sound/damaged.ogg"));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].text.find("Sound/damaged.ogg: " + std::string(c.says)), std::string::npos)
+            << log.Entries()[0].text;
+    }
+    // The same helper with the headers left whole: the tone plays.
+    LogCapture log;
+    auto whole = DecodeOgg("tone", with(CommentPacket(4, {"TITLE=tone"})));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Frames(), 480u);
+    EXPECT_TRUE(std::any_of(whole->Samples().begin(), whole->Samples().end(), [](int16_t v) { return v != 0; }));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(OggDecoder, BrokenStreamsFailWithOneLineNamingTheFile) {

@@ -24,6 +24,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MixLevels.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/core/HeadlessRunner.h"
@@ -36,7 +37,7 @@ using namespace eng;
 namespace {
 
 // A short tone, mono or stereo.
-std::shared_ptr<AudioClip> Tone(const char* name, float seconds, int channels = 1) {
+std::shared_ptr<AudioClip> Tone(const char* name, float seconds, int channels = 1, double amplitude = 8000) {
     AudioClipDef def;
     def.name = name;
     def.sampleRate = 22050;
@@ -44,7 +45,7 @@ std::shared_ptr<AudioClip> Tone(const char* name, float seconds, int channels = 
     const auto frames = static_cast<size_t>(seconds * static_cast<float>(def.sampleRate));
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            def.samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / def.sampleRate)));
+            def.samples.push_back(static_cast<int16_t>(amplitude * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / def.sampleRate)));
     return AudioClip::Create(std::move(def));
 }
 
@@ -183,6 +184,25 @@ TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
 
 // The same plays on the OpenAL device and on the null device's mixer: both sound the same
 // voices with the same clips, pitches, volumes, loops and start times at every moment.
+// The output mixes at the headroom while the voices fit under the ceiling; when loud ones pile
+// up it comes down at once, before they sound, just far enough that their peaks added up stay
+// under it, and goes back up once they ended.
+TEST(OpenAlDevice, APileUpOfVoicesNeverPassesTheCeiling) {
+    auto device = SilentDevice();
+    if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
+    EXPECT_FLOAT_EQ(device->OutputGain(), kMixHeadroom);
+    auto quiet = Tone("quiet", 2.0f);  // peaks at 8000 / 32768
+    auto loud = Tone("loud", 0.2f, 1, 30000);
+    ASSERT_NE(device->BeginVoice(Start(*quiet, true)), 0u);
+    EXPECT_FLOAT_EQ(device->OutputGain(), kMixHeadroom) << "one quiet voice has room enough";
+    for (int k = 0; k < 3; ++k) ASSERT_NE(device->BeginVoice(Start(*loud, true)), 0u);
+    const float peaks = (8000.0f + 3 * 30000.0f) / 32768.0f;
+    EXPECT_LE(peaks * device->OutputGain(), kMixCeiling * 1.001f);
+    EXPECT_GE(peaks * device->OutputGain(), kMixCeiling * 0.99f) << "lowered further than the pile-up needs";
+    ASSERT_TRUE(PlayUntil(*device, [&] { return device->ActiveVoices() == 1; }, 10)) << "the loud voices did not end";
+    ASSERT_TRUE(PlayUntil(*device, [&] { return device->OutputGain() == kMixHeadroom; }, 10)) << "the gain did not come back";
+}
+
 TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
     using Snapshots = std::vector<std::vector<VoiceInfo>>;
     // Plays a little of everything; `voices()` is asked after every change.

@@ -273,7 +273,7 @@ protected:
     }
 
     std::string Outdated(const StartImages& start) const {
-        const auto text = ReadFileText(root / "Atlas/sprites.json");
+        const auto text = ReadFileText(root / "Atlas/sprites.json", SIZE_MAX);
         EXPECT_TRUE(text.has_value());
         std::string why;
         const auto atlas = PackedAtlas::Parse(text.value_or(""), why);

@@ -2,8 +2,11 @@
 // the generic value, byte-stable saving, loading that restores every field and reference, one
 // clear line for each kind of bad file (and nothing left behind), and the atomic save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,9 +16,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneJson.h"
 #include "engine/ui/Label.h"
 
 using namespace eng;
@@ -72,6 +76,19 @@ public:
     }
 };
 
+// A component that cannot work without its references.
+class Needy : public Behaviour<Needy> {
+public:
+    Ref<Transform> mount;
+    std::vector<Ref<Transform>> points;
+    Ref<SceneObject> spare;  // may stay empty
+    static void DeclareFields(FieldList<Needy>& f) {
+        f.Add("mount", &Needy::mount).Required();
+        f.Add("points", &Needy::points).Required(2);
+        f.Add("spare", &Needy::spare);
+    }
+};
+
 struct SceneFileTest : ::testing::Test {
     HeadlessRunner runner;
     Scene& scene = runner.GetScene();
@@ -80,12 +97,38 @@ struct SceneFileTest : ::testing::Test {
     void SetUp() override {
         RegisterEngineComponents();
         RegisterComponent<Gadget>("Gadget");
+        RegisterComponent<Needy>("Needy");
         ContentLibrary<Sprite>::Clear();
         ContentLibrary<Sprite>::Add("spark", spark);
     }
     void TearDown() override { ContentLibrary<Sprite>::Clear(); }
 
     const FieldInfo& Field(const char* name) { return *TypeRegistry::Find<Gadget>()->FindField(name); }
+
+    // Each text is refused with one short line that starts with the file's name and mentions
+    // what the case says, and leaves nothing of itself in the scene.
+    struct Refused {
+        const char* what;
+        std::string text;
+        std::vector<const char*> mentions;
+    };
+    void ExpectRefused(const std::vector<Refused>& cases) {
+        const size_t before = scene.ObjectCount();
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string why;
+            EXPECT_FALSE(LoadSceneText(scene, c.text, "bad.scene.json", &why));
+            EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+            EXPECT_LE(why.size(), 1100u) << "one short line";
+            EXPECT_EQ(why.rfind("bad.scene.json: ", 0), 0u) << why.substr(0, 300);
+            for (const char* m : c.mentions)
+                EXPECT_NE(why.find(m), std::string::npos) << why.substr(0, 300) << "\n  should mention: " << m;
+            runner.Step();  // removals of an undone load happen at the end of the frame
+            size_t live = 0;
+            for (size_t i = 0; i < scene.ObjectCount(); ++i) live += scene.ObjectAt(i) != nullptr;
+            EXPECT_EQ(live, before) << "a refused file leaves nothing in the scene";
+        }
+    }
 
     // A small scene using every kind: a hierarchy whose sibling order is not its creation order,
     // an inactive object, a disabled component, references of each sort and a template.
@@ -337,11 +380,7 @@ TEST_F(SceneFileTest, TemplatesRoundTripAndCloneAfterLoading) {
 
 TEST_F(SceneFileTest, BadFilesAreRefusedWithOneLineAndLeaveNothing) {
     const std::string head = R"({"format": 1, "kind": "scene", "objects": [)";
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<const char*> mentions;
-    } cases[] = {
+    ExpectRefused({
         {"not JSON", "{\"format\": 1,", {"bad.scene.json", "not valid JSON"}},
         {"newer format", R"({"format": 2, "kind": "scene", "objects": []})", {"format version 2", "/format"}},
         {"unknown type", head + R"({"id": 1, "name": "a", "components": [{"type": "Nope", "id": 2}]}]})",
@@ -371,20 +410,149 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWithOneLineAndLeaveNothing) {
          {"field prefab", "\"../Duel\" is not a template name"}},
         {"a control character in a key", head + R"({"id": 1, "name": "a", "bad\nkey": 1}]})", {"unknown key \"bad\\nkey\""}},
         {"a scene file read as the wrong kind", R"({"format": 1, "kind": "template", "objects": []})", {"expected \"kind\": \"scene\""}},
+    });
+}
+
+// Text written to break the reader: each ends in one line naming the file and where, and
+// nothing of it stays in the scene.
+TEST_F(SceneFileTest, HostileTextIsRefusedWithOneLine) {
+    const std::string head = R"({"format": 1, "kind": "scene", "objects": [)";
+    auto withFields = [&](const std::string& fields) {
+        return head + R"({"id": 1, "name": "a", "components": [{"type": "Gadget", "id": 2, "fields": {)" + fields + "}}]}]}";
     };
-    const size_t before = scene.ObjectCount();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto chain = [&](int length) {  // each object the child of the one before
+        std::string text = head;
+        for (int i = 1; i <= length; ++i)
+            text += (i > 1 ? ", " : "") + std::string(R"({"id": )") + std::to_string(i) + R"(, "name": "n")" +
+                    (i > 1 ? ", \"parent\": " + std::to_string(i - 1) : "") + "}";
+        return text + "]}";
+    };
+    const std::string longName(1 << 20, 'x');
+    ExpectRefused({
+        // Parsed as a tree, a value this deep was copied (and freed) by recursion.
+        {"a deep value before another key", withFields("\"title\": " + nested(50000) + ", \"count\": 1"),
+         {"nested deeper than 32 levels"}},
+        {"a deep value in an int field", withFields("\"count\": " + nested(100000)), {"nested deeper than 32 levels"}},
+        // Under the limit the error says what the value is, and does not print it.
+        {"a list in an int field", withFields("\"count\": " + nested(20)), {"field count", "expected an integer, got a list"}},
+        {"a number too large for a double", withFields("\"speed\": 1e400"),
+         {"number overflow", "1e400", "at line 1, column"}},
+        {"a float field past the float range", withFields("\"speed\": 1e39"), {"field speed", "within the float range, got 1e+39"}},
+        {"a vector past the float range", withFields("\"offset\": [0, 1e39, 0]"), {"field offset", "within the float range, got a list"}},
+        {"a position past the float range", head + R"({"id": 1, "name": "a", "position": [0, 0, -1e39]}]})",
+         {"object \"a\" (id 1)", "\"position\" must be [x, y, z]"}},
+        {"an unsigned integer past int64", withFields("\"numbers\": [18446744073709551615]"),
+         {"field numbers", "expected an integer"}},
+        {"an integer past the element's int", withFields("\"numbers\": [4294967296]"), {"field numbers", "out of range"}},
+        {"an id past int64", head + R"({"id": 18446744073709551615, "name": "a"}]})", {"positive integer id"}},
+        {"a parent past int64", head + R"({"id": 1, "name": "a", "parent": 18446744073709551615}]})",
+         {"\"parent\" must be a whole number"}},
+        {"a NUL byte after a whole scene", std::string(R"({"format": 1, "kind": "scene", "objects": []})") + '\0' + "junk",
+         {"a NUL byte at line 1, column 46"}},
+        {"a hierarchy deeper than the limit", chain(static_cast<int>(kMaxSceneDepth) + 1),
+         {"the hierarchy is deeper than 256 levels", "(id 257)"}},
+        {"a parent chain 60,000 long", chain(60000), {"the hierarchy is deeper than 256 levels"}},
+        // The label is built once and cut short: it is copied for every key below it.
+        {"a megabyte name", head + R"({"id": 1, "name": ")" + longName + R"(", "colour": 1}]})",
+         {"object \"xxxxxxxx", "...\" (id 1)", "unknown key \"colour\""}},
+    });
+    // At the limit a chain loads, wakes, runs and goes again.
+    std::string why;
+    ASSERT_TRUE(LoadSceneText(scene, chain(static_cast<int>(kMaxSceneDepth)), "deep.scene.json", &why)) << why;
+    runner.StepFrames(2);
+    SceneObject* top = scene.FindObject("n");
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->ActiveInHierarchy());
+    scene.DestroyImmediate(*top);
+    runner.Step();
+    EXPECT_EQ(scene.FindObject("n"), nullptr);
+}
+
+TEST_F(SceneFileTest, AnEmptyRequiredReferenceIsRefusedNamingObjectComponentAndField) {
+    auto needy = [](const std::string& fields) {
+        return R"({"format": 1, "kind": "scene", "objects": [{"id": 1, "name": "a", "components": [)"
+               R"({"type": "Needy", "id": 2, "fields": {)" + fields + "}}]}]}";
+    };
+    ExpectRefused({
+        {"left out", needy(R"("points": [1, 1])"), {"object \"a\" (id 1): component Needy: field mount: must be set"}},
+        {"null", needy(R"("mount": null, "points": [1, 1])"), {"field mount: must be set"}},
+        {"a list too short", needy(R"("mount": 1, "points": [1])"), {"field points", "at least 2 entries", "it has 1"}},
+        {"a list with a hole", needy(R"("mount": 1, "points": [1, null])"), {"field points", "not all set"}},
+    });
+    std::string why;
+    EXPECT_TRUE(LoadSceneText(scene, needy(R"("mount": 1, "points": [1, 1])"), "needy.scene.json", &why)) << why;
+}
+
+// No value that the editor can give a field is one the file cannot hold: what the setter takes,
+// a save writes and a load reads back.
+TEST_F(SceneFileTest, FieldsRefuseValuesAFileCouldNotHold) {
+    SceneObject& o = scene.CreateObject("o");
+    auto& g = o.AddComponent<Gadget>();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Bad {
+        const char* field;
+        FieldValue value;
+        const char* reason;
+    } bad[] = {
+        {"speed", FieldValue(1e39), "not a finite float"},
+        {"speed", FieldValue(inf), "not a finite float"},
+        {"speed", FieldValue(std::nan("")), "not a finite float"},
+        {"offset", FieldValue(Vec3(0, static_cast<float>(inf), 0)), "finite"},
+        {"tint", FieldValue(Color(0, 0, 0, std::nanf(""))), "finite"},
+        {"count", FieldValue(int64_t{11}), "11 is outside 0..10"},
+        {"numbers", FieldValue(FieldValue::List{FieldValue(int64_t{1} << 40)}), "out of range"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.reason);
         std::string why;
-        EXPECT_FALSE(LoadSceneText(scene, c.text, "bad.scene.json", &why));
-        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
-        EXPECT_EQ(why.rfind("bad.scene.json", 0), 0u) << why;
-        for (const char* m : c.mentions) EXPECT_NE(why.find(m), std::string::npos) << why << "\n  should mention: " << m;
-        runner.Step();  // removals of an undone load happen at the end of the frame
-        size_t live = 0;
-        for (size_t i = 0; i < scene.ObjectCount(); ++i) live += scene.ObjectAt(i) != nullptr;
-        EXPECT_EQ(live, before) << "a refused file leaves nothing in the scene";
+        EXPECT_FALSE(Field(c.field).set(g, c.value, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+    ASSERT_TRUE(Field("speed").set(g, FieldValue(3.4e38), nullptr)) << "the largest floats are fine";
+    const auto text = SaveSceneText(scene);
+    ASSERT_TRUE(text);
+    HeadlessRunner other;
+    std::string why;
+    ASSERT_TRUE(LoadSceneText(other.GetScene(), *text, "o.scene.json", &why)) << why;
+    EXPECT_EQ(SaveSceneText(other.GetScene()), text);
+    // A run can still fling an object to infinity: the save says so instead of writing null.
+    o.GetTransform().SetLocalPosition({0, static_cast<float>(inf), 0});
+    EXPECT_FALSE(SaveSceneText(scene, &why));
+    EXPECT_NE(why.find("cannot save object \"o\", field position: the value is not a finite number"), std::string::npos) << why;
+}
+
+// Files that are not scene files at all: each is named in one line without being read whole,
+// and nothing waits on a pipe.
+TEST_F(SceneFileTest, FoldersPipesDevicesAndHugeFilesAreNamedNotRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("duel_hostile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.scene.json");
+    const auto fifo = dir / "fifo.scene.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir / "huge.scene.json";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes + 1);  // sparse: nothing is written
+    struct Case {
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {dir / "folder.scene.json", "is a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge, "larger than 16 MiB"},
+        {dir / "none.scene.json", "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string why;
+        EXPECT_FALSE(LoadSceneFile(scene, c.file, &why));
+        EXPECT_EQ(why.rfind(c.file.string(), 0), 0u) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    std::string why;
+    EXPECT_FALSE(LoadSceneText(scene, std::string(kMaxSceneFileBytes + 1, ' '), "big.scene.json", &why));
+    EXPECT_NE(why.find("larger than 16 MiB"), std::string::npos) << why;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneFileTest, AtomicSaveReplacesWholeOrLeavesTheOldFile) {

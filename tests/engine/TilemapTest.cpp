@@ -2,6 +2,8 @@
 // centres in world space for both layouts, and the tile-map renderer's settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/HeadlessRunner.h"
@@ -88,6 +90,45 @@ TEST_F(TilemapFixture, CellBoundsCoverExactlyTheCellsInUse) {
     map.SetTile({-1, 0, 0}, "t");
     EXPECT_EQ(map.CellBounds().position, (Vec3i{-1, 0, 0}));
     EXPECT_EQ(map.CellBounds().size, (Vec3i{2, 1, 1}));
+}
+
+// Cells reach ±1,000,000,000 on every axis and no further: the far corners of the widest box
+// and the cell past each of them are sums that stay inside int (the sanitized build checks),
+// and a cell beyond the range is refused by a call, by a scene's tile lines, and by the point
+// under a pointer far away.
+TEST_F(TilemapFixture, CellsAreKeptWithinTheRange) {
+    constexpr int L = Tilemap::kCellLimit;
+    EXPECT_TRUE(map.SetTile({L, L, L}, "far"));
+    EXPECT_TRUE(map.SetTile({-L, -L, -L}, "near"));
+    EXPECT_EQ(map.CellBounds().position, (Vec3i{-L, -L, -L}));
+    EXPECT_EQ(map.CellBounds().size, (Vec3i{2 * L + 1, 2 * L + 1, 2 * L + 1}));
+    map.ClearTile({-L, -L, -L});
+    EXPECT_EQ(map.CellBounds().size, (Vec3i{1, 1, 1})) << "recomputed from the one tile left";
+    EXPECT_GT(map.WorldBounds().Max().x, 9.9e8f);
+
+    for (Vec3i beyond : {Vec3i{L + 1, 0, 0}, Vec3i{0, -L - 1, 0}, Vec3i{0, 0, 2147483647}, Vec3i{-2147483647 - 1, 0, 0}}) {
+        EXPECT_FALSE(map.SetTile(beyond, "t"));
+        EXPECT_FALSE(map.HasTile(beyond));
+    }
+    EXPECT_EQ(map.TileCount(), 1u);
+
+    const std::vector<std::string> lines = map.TileLines();
+    for (const char* line : {"y 0 z 0: 2147483647 t", "y 1000000001 z 0: 0 t", "y 0 z -1000000001: 0 t",
+                             "y 0 z 0: 999999999..1000000001 t", "y 0 z 0: 99999999999 t"}) {
+        EXPECT_FALSE(map.SetTileLines({"y 0 z 0: 0 t", line})) << line;
+        EXPECT_EQ(map.TileLines(), lines) << "nothing changed";
+    }
+    EXPECT_TRUE(map.SetTileLines({"y -1000000000 z 0: 999999999..1000000000 t"}));
+    EXPECT_EQ(map.TileLines(), std::vector<std::string>{"y -1000000000 z 0: 999999999..1000000000 t"});
+
+    // A point beyond the range (or a cell so small the point is infinitely many cells away)
+    // gives the cell just past it, which nothing can be painted on.
+    map.cellSize = {1, 1, 1};
+    EXPECT_EQ(map.WorldToCell({3e9f, -3e9f, 0}), (Vec3i{L + 1, -L - 1, 0}));
+    map.cellSize = {1e-30f, 1, 1};
+    EXPECT_EQ(map.WorldToCell({5, 0, 0}).x, L + 1);
+    EXPECT_EQ(map.WorldToCell({std::nanf(""), 0, 0}).x, 0);
+    EXPECT_FALSE(map.SetTile(map.WorldToCell({5, 0, 0}), "t"));
 }
 
 TEST_F(TilemapFixture, CornersAndCentresInBothLayoutsThroughTheTransform) {

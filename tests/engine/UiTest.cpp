@@ -96,6 +96,87 @@ TEST_F(Ui, APointerClicksAButtonWhenItGoesDownAndUpInsideIt) {
     }
 }
 
+TEST_F(Ui, AButtonThatClicksOnPressActsWhenThePointerLands) {
+    struct Case {
+        const char* name;
+        bool finger;
+        Vec2 down, up;
+        bool interactable;
+        int clicksWhileDown, clicksAfterUp;
+    };
+    const Case cases[] = {
+        {"mouse down inside", false, {900, 520}, {900, 520}, true, 1, 1},
+        {"finger down inside", true, {900, 520}, {900, 520}, true, 1, 1},
+        {"finger down inside, slides off", true, {900, 520}, {1500, 900}, true, 1, 1},
+        {"finger down outside, slides on", true, {100, 100}, {900, 520}, true, 0, 0},
+        {"mouse down outside, up inside", false, {100, 100}, {900, 520}, true, 0, 0},
+        {"not interactable", true, {900, 520}, {900, 520}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0;
+        SceneObject& panel = MakeElement("panel", *canvas, {0, 0, 1920, 1080});
+        Button& b = MakeButton("btnD", panel, {860, 490, 200, 100}, &clicks);
+        b.clickOnPress = true;
+        b.interactable = c.interactable;
+        runner.Step();
+        if (c.finger) {
+            input.QueueTouch(3, c.down, TouchPhase::Began);
+        } else {
+            input.QueueMousePosition(c.down);
+            input.QueueMouseButton(0, true);
+        }
+        runner.Step();
+        EXPECT_EQ(clicks, c.clicksWhileDown) << "on the frame the pointer went down";
+        if (c.finger) {
+            input.QueueTouch(3, c.up, TouchPhase::Moved);
+            runner.Step();
+            input.QueueTouch(3, c.up, TouchPhase::Ended);
+        } else {
+            input.QueueMousePosition(c.up);
+            input.QueueMouseButton(0, false);
+        }
+        runner.StepFrames(2);
+        EXPECT_EQ(clicks, c.clicksAfterUp) << "after it came up";
+        scene.DestroyImmediate(panel);
+    }
+}
+
+TEST_F(Ui, ACanvasThatFitsTheSafeAreaLaysOutInsideTheScreensMargins) {
+    // A button in the bottom-left corner, 20 canvas units in: at 1920x1080 one unit is a pixel.
+    struct Case {
+        const char* name;
+        bool fit;
+        Canvas::Insets insets;
+        Rect screen;  // where the button lands, in pixels
+        bool clickedAtTheEdge;
+    };
+    const Case cases[] = {
+        {"no margins", true, {}, {20, 20, 200, 100}, true},
+        {"a notch on the left and a home bar", true, {120, 0, 120, 50}, {140, 70, 200, 100}, false},
+        {"margins ignored by a canvas that covers the whole screen", false, {120, 0, 120, 50}, {20, 20, 200, 100}, true},
+        {"negative margins count as none", true, {-50, 0, 0, -9}, {20, 20, 200, 100}, true},
+        {"margins that leave no room are ignored", true, {1000, 0, 1000, 0}, {20, 20, 200, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas::SetSafeInsets(c.insets);
+        canvas->GetComponent<Canvas>()->fitSafeArea = c.fit;
+        int clicks = 0;
+        Button& b = MakeButton("btnA", *canvas, {20, 20, 200, 100}, &clicks);
+        const Rect r = b.Owner().GetComponent<UiRect>()->ScreenRect();
+        EXPECT_NEAR(r.x, c.screen.x, 0.01f);
+        EXPECT_NEAR(r.y, c.screen.y, 0.01f);
+        EXPECT_NEAR(r.width, c.screen.width, 0.01f);
+        EXPECT_NEAR(r.height, c.screen.height, 0.01f);
+        runner.Step();
+        MouseClick({30, 30}, {30, 30});
+        EXPECT_EQ(clicks, c.clickedAtTheEdge ? 1 : 0) << "the pointer sees the button where it is drawn";
+        scene.DestroyImmediate(b.Owner());
+    }
+    Canvas::SetSafeInsets({});
+}
+
 TEST_F(Ui, QuickClicksTouchesAndAButtonHiddenMidClick) {
     int clicks = 0;
     Button& b = MakeButton("btnA", *canvas, {860, 490, 200, 100}, &clicks);

@@ -97,8 +97,8 @@ private:
 
 // Each exchange of a run: the monster's action, and the hero's first action before the next
 // monster action, with the time between them. `free` tells that the hero was ready `lo`
-// seconds after the monster's action (its cool-down over and, before a dodge, the return to
-// idle of its last strike or arrow), so the answer's time came from the player's hands alone.
+// seconds after the monster's action (its cool-down over), so the answer's time came from the
+// player's hands alone.
 struct Exchange {
     State monster;
     State hero = State::idle;  // idle: no answer
@@ -107,14 +107,13 @@ struct Exchange {
 };
 
 std::vector<Exchange> Exchanges(const std::vector<Action>& actions, float lo) {
-    constexpr float kHeroCooldown = 0.8f, kIdleReturn = 1.0f;
+    constexpr float kHeroCooldown = 0.8f;
     std::vector<Exchange> out;
-    float lastHero = -10, lastThrow = -10;
+    float lastHero = -10;
     for (size_t i = 0; i < actions.size(); ++i) {
         const Action& a = actions[i];
         if (a.hero) {
             lastHero = a.real;
-            if (a.what == State::attack || a.what == State::arrow) lastThrow = a.real;
             continue;
         }
         Exchange e{a.what};
@@ -123,9 +122,7 @@ std::vector<Exchange> Exchanges(const std::vector<Action>& actions, float lo) {
             e.reaction = actions[j].real - a.real;
             break;
         }
-        float ready = lastHero + kHeroCooldown;
-        if (e.hero == State::dodge) ready = std::max(ready, lastThrow + kIdleReturn + 2 * kDt);
-        e.free = ready <= a.real + lo;
+        e.free = lastHero + kHeroCooldown <= a.real + lo;
         out.push_back(e);
     }
     return out;
@@ -209,7 +206,7 @@ TEST(AutoPlayerTest, AnswersWhatItSeesAndHears) {
     duel.HoldMonster();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The hero's cool-down and its return to idle are over.
+        // The hero's cool-down is over.
         duel.RunFor(1.2f);
         if (c.boss && !duel.refs.player->isPlus) {
             duel.refs.player->BoosPlus();
@@ -300,5 +297,28 @@ TEST(AutoPlayerTest, ReactsInTheSkillsBandAndErrsAsOftenAsItsSkillSays) {
             EXPECT_GT(median, lastMedian) << "a lower skill should react later";
             lastMedian = median;
         }
+    }
+}
+
+// Skill means something over whole matches of the real scene (health 10 each): a sharp player
+// nearly always wins, one of 0.8 about two matches in three, a careless one seldom.
+TEST(AutoPlayerTest, SkillDecidesHowOftenMatchesAreWon) {
+    struct Case {
+        float skill;
+        int matches;
+        float lo, hi;  // share of matches won
+    } cases[] = {
+        {1.0f, 60, 0.9f, 1.0f},
+        {0.8f, 200, 0.6f, 0.8f},
+        {0.5f, 60, 0.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill);
+        AutoDuel duel(c.skill, 3);
+        ASSERT_TRUE(duel.RunUntil([&] { return duel.Count(GameState::GameWin) + duel.Count(GameState::GameOver) >= c.matches; },
+                                  static_cast<float>(c.matches) * 300));
+        const float won = static_cast<float>(duel.Count(GameState::GameWin)) / static_cast<float>(c.matches);
+        EXPECT_GE(won, c.lo);
+        EXPECT_LE(won, c.hi);
     }
 }

@@ -184,23 +184,61 @@ TEST(CombatantTest, ActionRightAfterDodgeKeepsItsState) {
     }
 }
 
-// An arrow's return to idle 1 s after it began cuts short a dodge begun at 0.8 s; the dodge's
-// moves still go on until 1.6 s.
-TEST(CombatantTest, EarlierIdleReturnOverwritesLaterDodge) {
-    DuelFixture f;
-    f.Frame();
-    const float t0 = eng::Time::GameTime();
-    f.hero->Arrow();
-    f.RunUntil([&] { return f.hero->CanCast(); }, 2);
-    f.hero->Dodge();
-    ASSERT_EQ(f.hero->state, State::dodge);
-    f.RunUntil([&] { return eng::Time::GameTime() >= t0 + 0.95f; }, 1);
-    EXPECT_EQ(f.hero->state, State::dodge);
-    f.RunUntil([&] { return eng::Time::GameTime() >= t0 + 1.0f + f.runner.Dt(); }, 1);
-    EXPECT_EQ(f.hero->state, State::idle);
-    EXPECT_FALSE(Near(f.hero->GetTransform().Position(), f.hero->startPoint->Position()));
-    f.RunUntil([&] { return eng::Time::GameTime() >= t0 + 1.6f + 2 * f.runner.Dt(); }, 2);
-    EXPECT_TRUE(Near(f.hero->GetTransform().Position(), f.hero->startPoint->Position()));
+// A strike's or arrow's return to idle 1 s after it began leaves alone a dodge begun at 0.8 s:
+// the combatant stays in dodge until its moves end at 1.6 s, for the hero and the monster.
+TEST(CombatantTest, DodgeOutlastsTheEarlierActionsIdleReturn) {
+    for (bool isMonster : {false, true}) {
+        for (State first : {State::arrow, State::attack}) {
+            SCOPED_TRACE(std::string(isMonster ? "monster after " : "hero after ") + eng::EnumName(first));
+            DuelFixture f;
+            f.Frame();
+            Entity& e = isMonster ? static_cast<Entity&>(*f.monster) : *f.hero;
+            const float t0 = eng::Time::GameTime();
+            Act(e, first);
+            ASSERT_TRUE(f.RunUntil([&] { return e.CanCast(); }, 2));
+            e.Dodge();
+            ASSERT_EQ(e.state, State::dodge);
+            const float ends = e.cooldownEnd;
+            f.RunUntil([&] { return eng::Time::GameTime() >= t0 + 1.0f + 2 * f.runner.Dt(); }, 1);
+            EXPECT_EQ(e.state, State::dodge) << "cut short by the earlier action's return";
+            ASSERT_TRUE(f.RunUntil([&] { return e.state == State::idle; }, 2));
+            EXPECT_NEAR(eng::Time::GameTime(), ends, f.runner.Dt());
+            EXPECT_TRUE(Near(e.GetTransform().Position(), e.startPoint->Position()));
+        }
+    }
+}
+
+// What the guard is for: a hero that dodges 0.8 s after its own strike escapes a monster strike
+// landing after that strike's old return to idle (1.0 s); a monster that dodges just after its
+// own arrow is punished by the hero's arrow landing then.
+TEST(CombatantTest, DodgeAfterOwnActionEscapesAndIsPunished) {
+    {
+        SCOPED_TRACE("hero dodges a strike");
+        DuelFixture f;
+        ASSERT_TRUE(f.StartMatch());
+        f.HoldMonster();
+        f.Tap(KeyCode::D);
+        ASSERT_TRUE(f.RunUntil([&] { return f.hero->CanCast(); }, 2));
+        f.MonsterDoes(State::attack);  // lands 0.75 s on, at about 1.55 s
+        f.Tap(KeyCode::A);
+        ASSERT_TRUE(f.RunUntil([&] { return f.lands.size() == 2; }, 2));
+        EXPECT_FALSE(f.lands[1].hit);
+        EXPECT_EQ(f.hero->health, f.hero->maxHealth);
+    }
+    {
+        SCOPED_TRACE("monster dodges after its arrow");
+        DuelFixture f;
+        ASSERT_TRUE(f.StartMatch());
+        f.MonsterDoes(State::arrow);
+        const float t0 = eng::Time::GameTime();
+        f.RunUntil([&] { return eng::Time::GameTime() >= t0 + 0.8f; }, 1);
+        f.MonsterDoes(State::dodge);  // dodging until about 1.85 s
+        ASSERT_EQ(f.actions.back().action, State::dodge);
+        f.Tap(KeyCode::W);  // the hero's arrow lands 0.75 s later, after the arrow's old return
+        ASSERT_TRUE(f.RunUntil([&] { return f.lands.size() == 2; }, 2));
+        EXPECT_TRUE(f.lands[1].hit);
+        EXPECT_EQ(f.monster->health, f.monster->maxHealth - 1);
+    }
 }
 
 // Damage lowers health without clamping and redraws both bars; reaching 0 runs the death, and

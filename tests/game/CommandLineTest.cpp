@@ -25,10 +25,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
 }
 
 TEST(CommandLineTest, ReadsTheListeningOptions) {
-    auto r = ParseCommandLine({"--headless", "--autoplay", "--by-ear", "--audio-out", "mix.wav"});
+    auto r = ParseCommandLine({"--headless", "--autoplay", "--by-ear", "--audio-out", "mix.wav", "--matches", "2"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.byEar);
     EXPECT_EQ(r.options.audioOutPath, "mix.wav");
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--audio-out", "Mix.WAV", "--duration", "3"}).ok());
     auto plain = ParseCommandLine({"--headless", "--autoplay"});
     EXPECT_FALSE(plain.options.byEar);
     EXPECT_TRUE(plain.options.audioOutPath.empty());
@@ -77,6 +78,11 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--autoplay", "--by-ear"}, "--headless"},
         {{"--audio-out"}, "--audio-out"},
         {{"--audio-out", "mix.wav"}, "--headless"},
+        {{"--headless", "--audio-out", "mix.mp3", "--duration", "5"}, "--audio-out: 'mix.mp3' does not end in .wav"},
+        {{"--headless", "--audio-out", "mix", "--duration", "5"}, "--audio-out"},
+        {{"--headless", "--audio-out", ".wav", "--duration", "5"}, "--audio-out"},
+        {{"--headless", "--audio-out", "mix.wav"}, "--audio-out needs --duration or --matches"},
+        {{"--headless", "--autoplay", "--audio-out", "mix.wav"}, "--audio-out needs --duration or --matches"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -66,12 +66,17 @@ TEST_F(ListeningRunTest, AudioOutWritesTheMixOfTheRun) {
     const RunResult missing = Run("--headless --duration 1 --audio-out no_such_folder/m.wav");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "duel: cannot write the audio file no_such_folder/m.wav: No such file or directory\n");
-    if (std::filesystem::exists("/dev/full")) {
-        const RunResult full = Run("--headless --duration 1 --audio-out /dev/full");
-        EXPECT_EQ(full.status, 1);
-        EXPECT_NE(full.err.find("duel: cannot write the audio file /dev/full: No space left on device\n"), std::string::npos)
-            << full.err;
-    }
+
+    // A disk that fills half-way: one line, and the old file as it was. (The shell's file size
+    // limit stands for the full disk; its signal is ignored, so the write fails as on one.)
+    const std::string old = ReadFile(Path("a.wav"));
+    const RunResult full = RunDuel("bash -c 'trap \"\" XFSZ; ulimit -f 64; exec \"$0\" \"$@\"'",
+                                   "--headless --autoplay --duration 6 --seed 3 --audio-out a.wav", 60);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("\nduel: cannot write the audio file a.wav: File too large\n"), std::string::npos) << full.err;
+    EXPECT_TRUE(ReadFile(Path("a.wav")) == old) << "the old mix is kept whole";
+    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+        EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos) << entry.path();
 }
 
 TEST_F(ListeningRunTest, ByEarDecisionsAnswerTheMonstersActionsAndAreTraced) {

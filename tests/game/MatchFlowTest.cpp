@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Label.h"
+#include "Scripts/Mgr/PopupMgr.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
 #include "game/support/DuelFixture.h"
 
 using namespace duel_test;
@@ -22,6 +27,16 @@ int Count(const std::vector<TextNote>& notes, const std::string& text) {
 }
 
 const std::string kBossHint = "闭上眼睛，仔细听";
+
+// How far the combatant's drawn body is turned from standing, in degrees (its "Death" lies it
+// down at 90).
+float BodyTilt(const Entity& e) {
+    const eng::Transform& root = e.animator->GetTransform();
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        if (root.Child(i)->Owner().Name() == "body") return std::fabs(root.Child(i)->LocalEulerAngles().z);
+    ADD_FAILURE() << "no body under " << e.Owner().Name();
+    return 0;
+}
 
 }  // namespace
 
@@ -286,11 +301,15 @@ TEST(MatchFlowTest, LossAndRestart) {
     EXPECT_EQ(f.hero->health, 2);
     EXPECT_EQ(f.hero->animator->CurrentState(), "Idle");
     EXPECT_EQ(f.monster->animator->speed, 1.0f);
+    // It stands again in the first frame of the match, not at its first action.
+    f.HoldMonster();
+    f.Frame();
+    EXPECT_LT(BodyTilt(*f.hero), 1.0f);
 }
 
 // The win: the monster's "Death" and its sound, the hero unchanged, the background stopped,
 // the frog sent away; a quarter second later the start button and the name come back. The
-// next match sends the hero back to "Idle" but leaves the monster in "Death" until it acts,
+// next match stands the monster up in "Idle" (it does not lie dead until its first action),
 // and starts white and out of the boss phase, the boss music playing until the fade ends.
 TEST(MatchFlowTest, WinAndNextMatch) {
     DuelFixture f;
@@ -322,13 +341,48 @@ TEST(MatchFlowTest, WinAndNextMatch) {
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_2");
     ASSERT_TRUE(f.RunUntil([&] { return f.player->state == GameState::Playing; }, 2));
     EXPECT_EQ(f.music.back().text, "bgm_zhandou_1");
-    EXPECT_EQ(f.monster->animator->CurrentState(), "Death");
+    EXPECT_EQ(f.monster->animator->CurrentState(), "Idle");
     EXPECT_EQ(f.monster->health, f.monster->maxHealth);
-    ASSERT_TRUE(f.RunUntil([&] { return f.monster->animator->CurrentState() != "Death"; }, 2));
+    f.Frame();
+    EXPECT_LT(BodyTilt(*f.monster), 1.0f);
     // A new match has a boss phase of its own.
     f.monster->ReceiveDamage(f.monster->maxHealth - f.monster->maxHealth / 2);  // down to half
     EXPECT_EQ(f.bossPhases.size(), 2u);
     EXPECT_TRUE(f.player->isPlus);
+}
+
+// The win screen reads cleanly: a hint still fading when the title comes back (the boss hint
+// of the last exchange) lies beside the title, not across it, on a wide screen and on a phone's.
+TEST(MatchFlowTest, NoHintLiesOverTheWinScreensTitle) {
+    for (eng::Vec2 screen : {eng::Vec2{1920, 1080}, eng::Vec2{844, 390}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        DuelFixture f;
+        eng::Camera::SetScreenSize(screen);
+        ASSERT_TRUE(f.StartMatch());
+        f.HoldMonster();
+        f.monster->ReceiveDamage(f.monster->maxHealth - 1);
+        f.Frame();
+        PopupMgr::I()->ShowPopup(kBossHint);
+        f.monster->ReceiveDamage(1);
+        ASSERT_TRUE(f.RunUntil([&] { return f.goName->ActiveSelf(); }, 1));
+        const eng::Label* title = nullptr;
+        const eng::Label* hint = nullptr;
+        for (size_t i = 0; i < f.scene.ObjectCount(); ++i) {
+            const eng::SceneObject* o = f.scene.ObjectAt(i);
+            const eng::Label* l = o ? o->GetComponent<eng::Label>() : nullptr;
+            if (!l || !o->ActiveInHierarchy()) continue;
+            if (l->Text() == "听声辨招") title = l;
+            if (l->Text() == kBossHint && l->Visible()) hint = l;
+        }
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(hint, nullptr) << "the hint has faded already: the case is not made";
+        eng::UiRect::Frame a, b;
+        ASSERT_TRUE(eng::UiRect::FrameOf(title->Owner(), a));
+        ASSERT_TRUE(eng::UiRect::FrameOf(hint->Owner(), b));
+        const eng::Rect t = a.ToScreen(), h = b.ToScreen();
+        const bool apart = t.y + t.height <= h.y || h.y + h.height <= t.y;
+        EXPECT_TRUE(apart) << "title " << t.y << ".." << t.y + t.height << ", hint " << h.y << ".." << h.y + h.height;
+    }
 }
 
 // Projectiles in flight when a match ends land normally: a strike that empties the monster
@@ -363,6 +417,34 @@ TEST(MatchFlowTest, CrossEndings) {
         EXPECT_TRUE(f.goFail->ActiveSelf());
         EXPECT_TRUE(f.btnStart->Owner().ActiveSelf());
         EXPECT_TRUE(f.goName->ActiveSelf());
+    }
+}
+
+// A pause shows on screen from the frame Space was pressed, in every state, with how to go
+// on; it leaves the start button working, and goes away when the game runs again.
+TEST(MatchFlowTest, APauseIsShownInEveryState) {
+    DuelFixture f;
+    f.Frame();
+    eng::SceneObject* shown = f.scene.FindObject("pauseScreen");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->ActiveInHierarchy());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the first match" : "during a match");
+        f.Tap(KeyCode::Space);
+        EXPECT_TRUE(shown->ActiveInHierarchy());
+        const eng::SceneObject* text = f.scene.FindObject("hint");
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetComponent<eng::Label>()->Text().find("空格"), std::string::npos) << "says how to go on";
+        if (round == 0) {
+            f.btnStart->Click();  // the fade waits for the game, the button still takes the click
+            f.RunFor(0.5f);
+            EXPECT_TRUE(shown->ActiveInHierarchy());
+        }
+        f.Tap(KeyCode::Space);
+        EXPECT_FALSE(shown->ActiveInHierarchy());
+        if (round == 0) {
+            ASSERT_TRUE(f.RunUntil([&] { return f.player->state == GameState::Playing; }, 2));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // and place, before anything runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -12,11 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Scripts/Core/Player.h"
 #include "app/DuelContent.h"
 #include "app/DuelScene.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Button.h"
 #include "support/DuelProcess.h"
 
 namespace {
@@ -52,6 +55,42 @@ TEST(SceneFiles, EveryCheckedInFileSavesBackToItsOwnBytes) {
         }
     }
     EXPECT_GT(files, 1) << "no scene files found";
+}
+
+// Two complete managers objects: the second's managers remove themselves as they wake, and the
+// match starts from the start button as in the duel.
+TEST(SceneFiles, TwoMatchControllersStillStartTheMatch) {
+    Json scene = Json::parse(ReadFile(kScenes / "Duel.scene.json"));
+    int64_t top = 0;
+    for (const Json& o : scene["objects"]) {
+        top = std::max(top, o.at("id").get<int64_t>());
+        if (o.contains("components"))
+            for (const Json& c : o.at("components")) top = std::max(top, c.at("id").get<int64_t>());
+    }
+    for (const Json& o : scene["objects"])
+        if (o["name"] == "Managers") {
+            Json copy = o;
+            copy["id"] = ++top;
+            for (Json& c : copy["components"]) c["id"] = ++top;
+            scene["objects"].push_back(copy);
+            break;
+        }
+    eng::HeadlessRunner runner;
+    eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
+    SetUpDuelContent();
+    std::string why;
+    ASSERT_TRUE(eng::LoadSceneText(runner.GetScene(), scene.dump(1), "Two.scene.json", &why)) << why;
+    runner.StepFrames(2);
+    Player* player = runner.GetScene().FindFirst<Player>();
+    ASSERT_TRUE(player);
+    int players = 0;
+    for (size_t i = 0; i < runner.GetScene().ObjectCount(); ++i)
+        if (eng::SceneObject* o = runner.GetScene().ObjectAt(i)) players += o->GetComponent<Player>() != nullptr;
+    EXPECT_EQ(players, 1) << "the duplicate went";
+    ASSERT_EQ(player->btnStart->onClick.HandlerCount(), 1u);
+    player->btnStart->Click();
+    for (int i = 0; i < 120 && player->state != GameState::Playing; ++i) runner.Step();
+    EXPECT_EQ(player->state, GameState::Playing);
 }
 
 // The line the game printed about the refused file (the log's own lines go to the same stream).
@@ -141,6 +180,24 @@ TEST_F(SceneFileRunTest, BrokenFilesStopTheGameWithOneLine) {
         {"missing template",
          [](Json& s) { ComponentOf(ObjectNamed(s, "Monster"), "Monster")["fields"]["straightEffect"] = "sword_9"; }, "",
          {"field straightEffect", "no template named \"sword_9\""}},
+        // The match controller made by its accessor would have no buttons: refused, not a crash.
+        {"no managers object",
+         [](Json& s) {
+             Json& objects = s["objects"];
+             for (size_t i = 0; i < objects.size(); ++i)
+                 if (objects[i]["name"] == "Managers") objects.erase(i);
+         },
+         "", {"no active object carries a Player"}},
+        {"an empty required reference",
+         [](Json& s) { ComponentOf(ObjectNamed(s, "Managers"), "Player")["fields"]["btnW"] = nullptr; }, "",
+         {"object \"Managers\"", "component Player", "field btnW", "must be set"}},
+        {"too few cues", [](Json& s) { ComponentOf(ObjectNamed(s, "Managers"), "Player")["fields"]["particles"].erase(4); },
+         "", {"component Player", "field particles", "at least 5 entries"}},
+        {"a float past its range",
+         [](Json& s) { ComponentOf(ObjectNamed(s, "Monster"), "Monster")["fields"]["cooldown"] = Json::parse("1e39"); }, "",
+         {"field cooldown", "within the float range"}},
+        {"a number past a double", nullptr, "{\"format\": 1e400}", {"number overflow", "at line 1, column"}},
+        {"nested past the limit", nullptr, "{\"format\": " + std::string(50000, '[') + "}", {"nested deeper than 32 levels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +220,11 @@ TEST_F(SceneFileRunTest, BrokenFilesStopTheGameWithOneLine) {
     const auto missing = Play("nowhere.scene.json");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("nowhere.scene.json"), std::string::npos) << missing.err;
+    // A folder given as the scene has a line of its own.
+    fs::create_directories(Path("folder.scene.json"));
+    const auto folder = Play("folder.scene.json");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("folder.scene.json: is a folder"), std::string::npos) << folder.err;
 }
 
 }  // namespace

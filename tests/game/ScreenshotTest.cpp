@@ -216,7 +216,7 @@ TEST_F(ScreenshotTest, APausedWindowDrawsNothingNew) {
             return c;
         }
         c.frames = std::stol(r.err.substr(at + 12, in - at - 12));
-        c.drawn = std::stol(r.err.substr(r.err.rfind('(', drawn) + 1));
+        c.drawn = std::stol(r.err.substr(r.err.rfind(' ', drawn - 1) + 1));
         return c;
     };
     const Counts playing = run("--autoplay --duration 1.5 --seed 2");
@@ -229,25 +229,36 @@ TEST_F(ScreenshotTest, APausedWindowDrawsNothingNew) {
     EXPECT_GT(paused.drawn, 5);  // the half second before the pause was drawn
 }
 
-// A picture that does not reach the disk is a failure with its reason, never "saved".
+// A picture that does not reach the disk is a failure with its reason, never "saved", and the
+// picture it was to replace stays whole. (The shell's file size limit stands for a full disk;
+// its signal is ignored, so the write fails as on one.)
 TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     eng::PixelImage img;
     img.width = img.height = 4;
     img.rgba.assign(4 * 4 * 4, 200);
     std::string why;
     EXPECT_FALSE(eng::SavePng("/dev/full", img, why));
-    EXPECT_NE(why.find("No space"), std::string::npos) << why;
+    EXPECT_EQ(why, "it is not a regular file");
     ASSERT_TRUE(eng::SavePng(Path("ok.png"), img, why)) << why;
     ASSERT_TRUE(eng::LoadPng(Path("ok.png")).has_value());
 
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string old = ReadFile(Path("ok.png"));
+    const RunResult full = RunUnderXvfb("--headless --screenshot ok.png --at 0.1 --seed 1", 120,
+                                        "bash -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" \"$@\"'");
+    if (full.err.find("Xvfb failed to start") != std::string::npos ||
+        full.err.find("screenshots need a display") != std::string::npos)
+        GTEST_SKIP() << "no display: " << full.err;
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_NE(full.err.find("duel: cannot save the screenshot ok.png: File too large\n"), std::string::npos) << full.err;
+    EXPECT_TRUE(ReadFile(Path("ok.png")) == old) << "the old picture is kept whole";
+
     const RunResult r = RunUnderXvfb("--headless --screenshot /dev/full --at 0.1 --seed 1");
     if (r.err.find("Xvfb failed to start") != std::string::npos ||
         r.err.find("screenshots need a display") != std::string::npos)
         GTEST_SKIP() << "no display: " << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("duel: cannot save the screenshot /dev/full: No space left on device\n"), std::string::npos)
+    EXPECT_NE(r.err.find("duel: cannot save the screenshot /dev/full: it is not a regular file\n"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("screenshot saved"), std::string::npos) << r.err;
 }

@@ -141,7 +141,41 @@ std::string Describe(const char* name, const Measures& m) {
     return buf;
 }
 
+// RMS in dB below full scale of the first 0.3 s (`opening`) or of the loudest 0.3 s.
+double RmsDb(const std::vector<double>& x, int rate, bool opening) {
+    const size_t n = std::min(x.size(), static_cast<size_t>(0.3 * rate));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < (opening ? n : x.size()); ++i) {
+        sum += x[i] * x[i];
+        if (i >= n) sum -= x[i - n] * x[i - n];
+        if (i + 1 >= n) loudest = std::max(loudest, sum);
+    }
+    return 10 * std::log10(loudest / static_cast<double>(n) + 1e-12);
+}
+
 }  // namespace
+
+// The monster's three cues are equally loud where the player listens (their first 0.3 s), so
+// that none is told by loudness alone and none drowns the others; the hero's own sounds are no
+// louder than them.
+TEST(SoundDesignTest, EffectsAreLevelled) {
+    const char* monster[] = {"Monster_1_Arrow", "Monster_1_Attack", "Monster_1_Dodge"};
+    const char* hero[] = {"Hero_1_Arrow", "Hero_1_Attack", "Hero_1_Dodge"};
+    double lo = 0, hi = -200;
+    for (const char* name : monster) {
+        auto clip = Load(name);
+        ASSERT_TRUE(clip) << name;
+        const double db = RmsDb(Normalised(*clip), clip->SampleRate(), true);
+        lo = std::min(lo, db);
+        hi = std::max(hi, db);
+    }
+    EXPECT_LE(hi - lo, 3.0) << "the monster's cues differ in loudness";
+    for (const char* name : hero) {
+        auto clip = Load(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_LE(RmsDb(Normalised(*clip), clip->SampleRate(), true), hi + 0.5) << name << " louder than the monster's cues";
+    }
+}
 
 TEST(SoundDesignTest, EveryNamedSoundExistsAndDecodes) {
     LogCapture log;
@@ -160,8 +194,8 @@ TEST(SoundDesignTest, EveryNamedSoundExistsAndDecodes) {
         ASSERT_FALSE(x.empty());
         double peak = 0;
         for (double v : x) peak = std::max(peak, std::abs(v));
-        EXPECT_GT(peak, 0.3) << "too quiet to hear over the music";
-        EXPECT_LT(peak, 0.999) << "clipped";
+        EXPECT_GT(RmsDb(x, clip->SampleRate(), false), -24) << "too quiet to hear over the music";
+        EXPECT_LT(peak, 0.891) << "above -1 dBFS: no headroom left for the mix";
         if (!loop) {
             // A one-shot starts and ends at rest, or it clicks when it begins or stops.
             EXPECT_LT(std::abs(x.front()), 0.01);

@@ -10,8 +10,10 @@
 
 #include "app/MatchWatcher.h"
 #include "app/TraceWriter.h"
+#include "Scripts/Core/GameEvents.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/text/SafeText.h"
 
 namespace {
@@ -63,16 +65,42 @@ TEST_F(TraceWriterTest, EveryLineIsValidJsonWhateverTheTextHolds) {
         const bool echo = eng::Log::Echo();
         eng::Log::SetEcho(false);
         TraceWriter trace(out, watcher);
-        for (const Case& c : cases) eng::Log::Info(c.text);
+        for (const Case& c : cases) GameEvents::popupShown(c.text);
+        // The log hands its listeners lines with their control bytes written out already.
+        eng::Log::Info("esc \x1b]0;title\x07 end");
         trace.End("quit");
         eng::Log::Info("after the end");
         eng::Log::SetEcho(echo);
     }
     const std::vector<nlohmann::json> lines = Lines(out.str());
-    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    ASSERT_EQ(lines.size(), std::size(cases) + 2);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(lines[i]["text"], cases[i].read) << i;
+    EXPECT_EQ(lines[std::size(cases)]["text"], "esc \\x1b]0;title\\x07 end");
     EXPECT_EQ(lines.back()["ev"], "end");
     EXPECT_EQ(lines.back()["reason"], "quit");
+}
+
+// Past 2^19 s a float cannot tell one frame from the next; the trace reads the double clocks.
+TEST_F(TraceWriterTest, TimesStayExactAfterALongRun) {
+    eng::Time::Reset(1 << 20);  // about twelve days of play
+    std::ostringstream out;
+    {
+        const bool echo = eng::Log::Echo();
+        eng::Log::SetEcho(false);
+        TraceWriter trace(out, watcher);
+        for (int i = 0; i < 4; ++i) {
+            runner.Step();
+            GameEvents::popupShown("frame");
+        }
+        eng::Log::SetEcho(echo);
+    }
+    const std::vector<nlohmann::json> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_GT(lines[i]["t"].get<double>(), lines[i - 1]["t"].get<double>()) << i;
+        EXPECT_GT(lines[i]["gt"].get<double>(), lines[i - 1]["gt"].get<double>()) << i;
+    }
+    EXPECT_NEAR(lines[3]["t"].get<double>() - lines[0]["t"].get<double>(), 3 * runner.Dt(), 1e-4);
 }
 
 TEST_F(TraceWriterTest, AStreamThatRefusesALineFailsTheTrace) {

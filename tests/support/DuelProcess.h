@@ -74,8 +74,9 @@ protected:
     }
 
     // Under a fresh virtual display of 1280 x 720 (xvfb-run). Parallel runs may race for a
-    // display number, so a display that failed to start is tried once more.
-    RunResult RunUnderXvfb(const std::string& args, int timeoutSeconds = 120) const {
+    // display number, so a display that failed to start is tried once more. `inner` goes
+    // between the display and the executable (a limit for the game alone).
+    RunResult RunUnderXvfb(const std::string& args, int timeoutSeconds = 120, const std::string& inner = "") const {
         // The system's GL driver keeps some allocations until the process ends: the leak checker
         // of a sanitizer build is told to pass over its libraries, and over nothing of ours.
         // The display's authority file lives in the test's own folder: with a folder of its own
@@ -84,7 +85,7 @@ protected:
         const std::string xvfb =
             "env LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:suppressions=" DUEL_SOURCE_DIR
             "/tests/support/lsan_gl_driver.supp\" xvfb-run -a -f '" + Path("xauthority").string() +
-            "' -s '-screen 0 1280x720x24'";
+            "' -s '-screen 0 1280x720x24' " + inner;
         RunResult r = RunDuel(xvfb, args, timeoutSeconds);
         if (r.status != 0 && r.err.find("Xvfb failed to start") != std::string::npos) r = RunDuel(xvfb, args, timeoutSeconds);
         return r;

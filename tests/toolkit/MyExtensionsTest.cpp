@@ -14,6 +14,8 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/UiEvent.h"
 
 namespace {
@@ -426,6 +428,25 @@ TEST(MyExtensionsEvent, SetListenerReplacesCodeHandlersAndKeepsSceneHandlers) {
     EXPECT_EQ(click.HandlerCount(), 0u);
     click.Invoke();
     EXPECT_EQ(ran, (std::vector<std::string>{"scene"}));
+}
+
+// A handler that names the component it calls stops when that component is destroyed, even in
+// a copy of the event (a cloned button), instead of calling into freed memory.
+TEST(MyExtensionsEvent, AHandlerBoundToAComponentStopsWhenItIsDestroyed) {
+    eng::HeadlessRunner runner;
+    eng::SceneObject& o = runner.GetScene().CreateObject("owner");
+    eng::Transform& owner = o.GetTransform();
+    eng::UiEvent click;
+    int ran = 0;
+    MyExtensions::SetListener(click, [&ran, &owner] { ran += owner.ChildCount() == 0; }, &owner);
+    const eng::UiEvent copy = click;
+    click.Invoke();
+    EXPECT_EQ(ran, 1);
+    runner.GetScene().DestroyImmediate(o);
+    click.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(ran, 1) << "the handler ran for a destroyed owner";
+    EXPECT_EQ(click.HandlerCount(), 1u) << "still installed: SetListener replaces it as before";
 }
 
 TEST(MyExtensionsEvent, SetListenerWithOneArgument) {

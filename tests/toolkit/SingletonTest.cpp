@@ -23,6 +23,13 @@ public:
     }
 };
 
+// Counts its first frames, as the match controller wires its buttons in its own.
+class StartingMgr : public Singleton<StartingMgr> {
+public:
+    static inline int firstFrames = 0;
+    void FirstFrame() override { ++firstFrames; }
+};
+
 }  // namespace
 
 TEST(SingletonTest, FirstToWakeIsRecordedAndADuplicateRemovesItsObject) {
@@ -98,4 +105,35 @@ TEST(SingletonTest, AfterTheRecordedObjectIsDestroyedAnotherIsFoundOrMade) {
     TestMgr* made = TestMgr::I();
     EXPECT_NE(made, nullptr);
     EXPECT_NE(made, &other);
+}
+
+// Read before it woke (as a manager reached from another's wake step would be), the scene's
+// manager is recorded by the accessor; waking, it finds itself and stays.
+TEST(SingletonTest, AManagerRecordedBeforeItWakesIsNotItsOwnDuplicate) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    auto& mgr = scene.CreateObject("mgr").AddComponent<TestMgr>();
+    Ref<TestMgr> kept(mgr);
+    EXPECT_EQ(TestMgr::I(), &mgr);
+    runner.Step();  // wakes
+    runner.Step();
+    EXPECT_TRUE(kept) << "it removed itself for being recorded";
+    EXPECT_EQ(TestMgr::I(), &mgr);
+}
+
+// The duplicate goes at the end of the frame it woke in; its first-frame step would act for an
+// object about to go (the match controller's would take the buttons from the one that stays).
+TEST(SingletonTest, ADuplicateTakesNoFirstFrameStep) {
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    StartingMgr::firstFrames = 0;
+    auto& first = scene.CreateObject("first").AddComponent<StartingMgr>();
+    SceneObject& second = scene.CreateObject("second");
+    second.AddComponent<StartingMgr>();
+    // A child of the duplicate goes with it and takes no first frame either.
+    scene.CreateObject("child", &second.GetTransform()).AddComponent<TestMgr>();
+    runner.StepFrames(3);
+    EXPECT_EQ(StartingMgr::firstFrames, 1);
+    EXPECT_EQ(StartingMgr::I(), &first);
+    EXPECT_EQ(scene.FindObject("child"), nullptr);
 }

@@ -181,6 +181,17 @@ TEST_F(TilemapBoxes, FarApartTilesCostWhatTheyAre) {
                                                       "Box_1x1_(1000000,1000000)", "Box_2x1_(999999998,1000000000)"}));
 }
 
+// Runs that end on the range's last cell: the far cell of each box is found without passing
+// it (the sanitized build checks the sums).
+TEST_F(TilemapBoxes, BoxesReachTheLastCellsOfTheRange) {
+    constexpr int L = eng::Tilemap::kCellLimit;
+    Fill({{L - 1, L - 1}, {L, L - 1}, {L - 1, L}, {L, L}, {-L, -L}});
+    tool.GenerateBoxColliders();
+    EXPECT_EQ(ChildNames(), (std::vector<std::string>{"Box_1x1_(-1000000000,-1000000000)", "Box_2x2_(999999999,999999999)"}));
+    ExpectVec(Children()[1]->GetTransform().Position(),
+              (map.GetCellCenterWorld({L - 1, L - 1, 0}) + map.GetCellCenterWorld({L, L, 0})) * 0.5f, "between its corners");
+}
+
 TEST_F(TilemapBoxes, SingleTileWithNegativeCoordinates) {
     tool.SetColliderDepthWorld(0.75f);
     Fill({{4, -1}});

@@ -1,39 +1,38 @@
-// What the page's test and its start-up benchmark share: a static server of the page on
+// What the page's test and its start-up benchmark share: the game's server of the page on
 // 127.0.0.1 (a free port, closed by the caller) and Debian's chromium, headless, with WebGL on
 // the software renderer and nothing that would reach for the network by itself.
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
-};
+const here = path.dirname(fileURLToPath(import.meta.url));
+const kServer = path.join(here, '..', '..', 'web', 'serve.py');
 
-// Serves `folder`; resolves to { server, origin }. Close with closeServer.
+// Serves `folder` with the game's own local server (web/serve.py: no-cache answers, gzip as a
+// static host sends it) on a free port; resolves to { server, origin }. Close with closeServer.
+const live = new Set();
+process.on('exit', () => live.forEach(s => s.kill('SIGTERM')));  // a failing test leaves no server behind
 export function serve(folder) {
-  const root = path.resolve(folder);
-  const server = createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const file = path.join(root, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
+  const server = spawn('python3', [kServer, path.resolve(folder), '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stderr.on('data', d => { said += d; });
+    server.stdout.on('data', d => {
+      said += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+      if (m) resolve({ server, origin: `http://127.0.0.1:${m[1]}` });
+    });
+    live.add(server);
+    server.on('exit', code => live.delete(server));
+    server.on('exit', code => reject(new Error(`the page's server stopped (${code}): ${said.trim()}`)));
   });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
-    resolve({ server, origin: `http://127.0.0.1:${server.address().port}` })));
 }
 
 export function closeServer(server) {
-  const closed = new Promise(resolve => server.close(resolve));
-  server.closeAllConnections();
+  if (server.exitCode !== null) return Promise.resolve();
+  const closed = new Promise(resolve => server.on('exit', resolve));
+  server.kill('SIGTERM');
   return closed;
 }
 

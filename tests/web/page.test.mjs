@@ -1,17 +1,24 @@
 // The web page in a real browser: Debian's chromium in a phone-sized landscape viewport with
-// touch, against a server on 127.0.0.1 that this test starts and stops itself.
-//   node page.test.mjs PAGE_FOLDER      (DUEL_WEB_SCREENSHOT=FILE.png keeps the picture)
-// Taps start, waits for the match, taps the three action buttons and sees the hero act (the
-// page's ?trace=1 sends the game's trace to the console), checks the picture is a real one and
-// the sound runs after the first tap, then cuts the network and reloads: the service worker must
-// start the page offline. Any console error or uncaught exception fails the test.
-import { readFile, stat, writeFile } from 'node:fs/promises';
+// touch, against the game's own server (web/serve.py) that this test starts and stops itself.
+//   node page.test.mjs PAGE_FOLDER [HEADLESS_DUEL]   (DUEL_WEB_SCREENSHOT=FILE.png keeps the picture)
+// One phone plays: the bytes before the first frame, a tap on start, the game held upright
+// (clock, sound and taps) until a tap after it is turned back, the back button pausing, the three
+// action buttons acting while the finger is still down, a cancelled touch, the layout on other
+// screens, a real picture with sound, the log's levels, and an offline reload. Then: the drawing
+// buffer on other screens (a full-screen page at ratio 1, a phone at ratio 3.5, a tablet), the
+// same seeded match at 10, 60 and 120 frames a second (and in the headless game), frames no
+// faster than 60 a second, and a rebuild seen on the second reload. Any console error or
+// uncaught exception fails the test.
+import { cp, mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import { serve, closeServer, launchChromium, kPhone } from './browser.mjs';
 
 const pageDir = path.resolve(process.argv[2] || 'build-web/page');
+const headlessDuel = process.argv[3] ? path.resolve(process.argv[3]) : '';
 const kBudget = 1.5 * 1024 * 1024;
-const kWholeTest = 150_000;  // ms
+const kWholeTest = 240_000;  // ms
 
 function fail(why) {
   console.error('web page test: ' + why);
@@ -19,33 +26,49 @@ function fail(why) {
 }
 const watchdog = setTimeout(() => fail(`still running after ${kWholeTest / 1000} s`), kWholeTest);
 
-const budget = Number((await readFile(path.join(pageDir, 'budget.txt'), 'utf8')).trim());
-if (!(budget > 0 && budget <= kBudget)) fail(`the page weighs ${budget} bytes gzipped, over the ${kBudget} budget`);
+const [gzipped, onTheWire] = (await readFile(path.join(pageDir, 'budget.txt'), 'utf8')).trim().split('\n').map(Number);
+if (!(gzipped > 0 && gzipped <= kBudget)) fail(`the page weighs ${gzipped} bytes gzipped, over the ${kBudget} budget`);
 await stat(path.join(pageDir, 'duel.wasm'));
 
 const { server, origin } = await serve(pageDir);
 const browser = await launchChromium();
-const context = await browser.newContext(kPhone);
-const page = await context.newPage();
-const problems = [];
-const trace = [];
-page.on('pageerror', e => problems.push('uncaught: ' + e.message));
-page.on('console', m => {
-  const text = m.text();
-  if (m.type() === 'error') problems.push('console error: ' + text);
-  else if (text.startsWith('{"t":')) trace.push(JSON.parse(text));
-});
-function check(what) { if (problems.length) fail(what + ': ' + problems.join(' | ')); }
 
-async function waitFor(what, test, ms = 20000) {
+// A page of a context, with its console watched: errors fail, trace lines are collected, the
+// game's information lines must come as information.
+async function openPage(context, address) {
+  const page = await context.newPage();
+  const watched = { page, problems: [], trace: [], infos: 0 };
+  page.on('pageerror', e => watched.problems.push('uncaught: ' + e.message));
+  page.on('console', m => {
+    const text = m.text();
+    if (m.type() === 'error') watched.problems.push('console error: ' + text);
+    else if (text.startsWith('{"t":')) watched.trace.push(JSON.parse(text));
+    else if (text.startsWith('[info] ') && m.type() !== 'info') watched.problems.push(`an information line as ${m.type()}: ${text}`);
+    else if (text.startsWith('[info] ')) ++watched.infos;
+  });
+  if (address) await page.goto(address);
+  return watched;
+}
+function check(w, what) { if (w.problems.length) fail(what + ': ' + w.problems.join(' | ')); }
+async function waitFor(w, what, test, ms = 20000) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
     if (await test()) return;
-    check(what);
-    await page.waitForTimeout(50);
+    check(w, what);
+    await w.page.waitForTimeout(50);
   }
   fail('timed out waiting for ' + what);
 }
+const firstFrame = w => waitFor(w, 'the first frame', () => w.page.evaluate(() => window.duelFirstFrameMs > 0), 60000);
+
+const phone = await browser.newContext(kPhone);
+const game = await openPage(phone);
+const { page, trace } = game;
+const cdp = await phone.newCDPSession(page);
+// A notch at either side and a home bar, as a phone held sideways has them.
+const kSafe = { left: 47, top: 0, right: 47, bottom: 21 };
+await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: kSafe });
+
 // A button on screen, inside it and large enough for a thumb (CSS pixels).
 async function onScreen(name) {
   const r = await page.evaluate(n => window.duelScreenRect(n), name);
@@ -55,48 +78,113 @@ async function onScreen(name) {
   if (r.w < 40 || r.h < 40) fail(`${name} is too small for a thumb on the ${width}x${height} screen: ${JSON.stringify(r)}`);
   return r;
 }
-async function tap(name) {
-  const r = await onScreen(name);
-  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
-}
+const centre = r => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
+async function tap(name) { const c = centre(await onScreen(name)); await page.touchscreen.tap(c.x, c.y); }
+const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 const heroActions = () => trace.filter(e => e.ev === 'action' && e.who === 'Hero').map(e => e.action);
+const shown = id => page.evaluate(i => getComputedStyle(document.getElementById(i)).display !== 'none', id);
 
+// Start-up: what crossed the wire before the first frame, compressed by the server.
 await page.goto(origin + '/?trace=1');
-await waitFor('the first frame', () => page.evaluate(() => window.duelFirstFrameMs > 0), 60000);
-console.log(`web page: first frame ${Math.round(await page.evaluate(() => window.duelFirstFrameMs))} ms after navigation`);
-check('before the first tap');
+await firstFrame(game);
+const load = await page.evaluate(() => {
+  const at = window.duelFirstFrameMs;
+  const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+  const before = entries.filter(e => e.responseEnd <= at);
+  const wasm = entries.find(e => e.name.endsWith('/duel.wasm'));
+  return { at, bytes: before.reduce((n, e) => n + e.transferSize, 0), files: before.length,
+           wasmSent: wasm ? wasm.transferSize : 0, wasmBody: wasm ? wasm.decodedBodySize : 0 };
+});
+console.log(`web page: first frame ${Math.round(load.at)} ms after navigation, ${load.bytes} bytes on the wire before it ` +
+            `(${load.files} files; the whole page ${onTheWire} on the wire, ${gzipped} all gzipped)`);
+if (!(load.wasmSent > 0 && load.wasmSent < 0.5 * load.wasmBody)) fail(`the program came uncompressed: ${JSON.stringify(load)}`);
+if (load.bytes < 0.9 * onTheWire || load.bytes > 1.05 * onTheWire)
+  fail(`the bytes before the first frame (${load.bytes}) are not what the build counts on the wire (${onTheWire})`);
+if (await shown('progress')) fail('the progress bar stays after the first frame');
+check(game, 'before the first tap');
 
 await tap('btnStart');
-await waitFor('the match to be played', () => trace.some(e => e.ev === 'state' && e.state === 'Playing'));
+await waitFor(game, 'the match to be played', () => trace.some(e => e.ev === 'state' && e.state === 'Playing'));
 // The game's sound device made a context (none at all would pass an every() alone).
-await waitFor('the sound to run after the first tap', () => page.evaluate(() => {
-  const states = window.duelAudioStates();
+const audio = () => page.evaluate(() => window.duelAudioStates());
+await waitFor(game, 'the sound to run after the first tap', async () => {
+  const states = await audio();
   return states.length > 0 && states.every(s => s === 'running');
-}), 5000);
+}, 5000);
+if (!(await page.evaluate(() => !!document.fullscreenElement))) fail('the first tap in a tab did not ask for the whole screen');
+await waitFor(game, 'the monster to act', () => trace.some(e => e.ev === 'action' && e.who === 'Monster'), 5000);
+
+// Upright mid-match: the game holds (no event, sound suspended) and a tap on the prompt, over
+// where the dodge button was, reaches nothing; turned back it waits for a tap, which reaches
+// nothing either, and the game goes on from where it stood.
+const dodge = centre(await onScreen('btnA'));
+await page.setViewportSize({ width: 390, height: 844 });
+await page.waitForTimeout(300);
+if (!(await shown('turn'))) fail('held upright, the page does not ask to turn the phone');
+const heldAt = trace.length;
+const lastBefore = trace[trace.length - 1].t;
+await page.touchscreen.tap(195, 422);
+await page.touchscreen.tap(dodge.x * 390 / 844, dodge.y * 844 / 390);
+await page.waitForTimeout(3000);
+if (trace.length !== heldAt) fail(`held upright, the game went on: ${JSON.stringify(trace.slice(heldAt))}`);
+if (!(await audio()).every(s => s === 'suspended')) fail(`held upright, the sound goes on: ${await audio()}`);
+await page.setViewportSize({ width: 844, height: 390 });
+await page.waitForTimeout(1000);
+if (trace.length !== heldAt) fail('turned back, the game went on before a tap');
+if (!(await shown('hold'))) fail('turned back, the page does not ask for a tap to go on');
+await page.touchscreen.tap(dodge.x, dodge.y);
+await waitFor(game, 'the game to go on after the tap', () => trace.length > heldAt, 5000);
+if (trace.slice(heldAt).some(e => e.ev === 'action' && e.who === 'Hero')) fail('a tap on the prompt reached the game');
+if (trace[heldAt].t - lastBefore > 2.5) fail(`the game's clock ran while it was held: ${lastBefore} -> ${trace[heldAt].t}`);
+if (await shown('hold')) fail('the prompt stays after the tap');
+
+// The back button pauses mid-match instead of leaving.
+await page.goBack({ timeout: 2000 }).catch(() => {});
+await page.waitForTimeout(500);
+if (!page.url().startsWith(origin) || !(await page.evaluate(() => window.duelFirstFrameMs > 0))) fail('the back button left the page mid-match');
+if (!(await shown('hold'))) fail('the back button did not pause the match');
+const pausedAt = trace.length;
+await page.waitForTimeout(1500);
+if (trace.length !== pausedAt) fail('paused by the back button, the game went on');
+await page.touchscreen.tap(422, 60);
+await waitFor(game, 'the game to go on after the back button', () => trace.length > pausedAt, 5000);
+
+// The three actions act while the finger is still down; a cancelled touch is no error.
 for (const [button, action] of [['btnW', 'Arrow'], ['btnA', 'Dodge'], ['btnD', 'Attack']]) {
   const before = heroActions().length;
-  await tap(button);
-  await waitFor(`the hero's ${action} after a tap on ${button}`, () => heroActions().slice(before).includes(action), 5000);
+  const c = centre(await onScreen(button));
+  await touch('touchStart', [{ x: c.x, y: c.y, id: 1 }]);
+  await waitFor(game, `the hero's ${action} while the finger is down on ${button}`,
+    () => heroActions().slice(before).includes(action), 400);
+  await touch('touchEnd', []);
   await page.waitForTimeout(1100);  // past the hero's cool-down
 }
+await touch('touchStart', [{ x: 422, y: 100, id: 2 }]);
+await touch('touchCancel', []);
+await page.waitForTimeout(200);
+check(game, 'a cancelled touch');
 
-// The layout holds on a phone at 16:9 and a tablet at 4:3 as at 19.5:9; upright, the page asks
-// for the phone to be turned.
-for (const [width, height] of [[800, 450], [768, 576], [844, 390]]) {
+// The layout holds on a phone at 16:9 and a tablet at 4:3 as at 19.5:9 and 21:9: the dodge
+// under the left thumb, the strike under the right one, inside the safe area.
+for (const [width, height] of [[800, 450], [768, 576], [915, 392], [844, 390]]) {
   await page.setViewportSize({ width, height });
   await page.waitForTimeout(300);
-  for (const button of ['btnW', 'btnA', 'btnD']) await onScreen(button);
+  const r = {};
+  for (const button of ['btnW', 'btnA', 'btnD']) r[button] = await onScreen(button);
+  const left = r.btnA, right = r.btnD;
+  if (!(left.x + left.w < width / 3 && right.x > 2 * width / 3)) fail(`at ${width}x${height} the buttons are not under the thumbs: ${JSON.stringify(r)}`);
+  for (const [name, b] of Object.entries(r))
+    if (b.x < kSafe.left || b.x + b.w > width - kSafe.right || b.y + b.h > height - kSafe.bottom)
+      fail(`at ${width}x${height} ${name} leaves the safe area: ${JSON.stringify(b)}`);
+  for (const bar of ['heroBar', 'monsterBar']) {
+    const b = await page.evaluate(n => window.duelScreenRect(n), bar);
+    if (b.x < kSafe.left || b.x + b.w > width - kSafe.right) fail(`at ${width}x${height} ${bar} leaves the safe area: ${JSON.stringify(b)}`);
+  }
 }
-await page.setViewportSize({ width: 390, height: 844 });
-if (await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'none')
-  fail('held upright, the page does not ask to turn the phone');
-await page.setViewportSize({ width: 844, height: 390 });
-await page.waitForTimeout(300);
 
 // A real picture: many colours, none of them most of the screen.
 const picture = await page.screenshot();
 if (process.env.DUEL_WEB_SCREENSHOT) await writeFile(process.env.DUEL_WEB_SCREENSHOT, picture);
-const shot = picture.toString('base64');
 const colours = await page.evaluate(async data => {
   const img = new Image();
   img.src = 'data:image/png;base64,' + data;
@@ -112,21 +200,132 @@ const colours = await page.evaluate(async data => {
     counts.set(k, (counts.get(k) || 0) + 1);
   }
   return { distinct: counts.size, top: Math.max(...counts.values()) / (px.length / 28), width: img.width };
-}, shot);
+}, picture.toString('base64'));
 if (colours.width !== 844 * 3) fail(`the screenshot is ${colours.width} pixels wide, not at the device pixel ratio`);
 if (colours.distinct < 200 || colours.top > 0.5) fail(`the picture is not a real one: ${JSON.stringify(colours)}`);
+if (game.infos === 0) fail('no information line of the game reached the console');
 
 // Offline: once the service worker holds every file, the page starts without a server.
-await waitFor('the service worker', () => page.evaluate(async () => {
+await waitFor(game, 'the service worker', () => page.evaluate(async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return !!(reg && reg.active);
 }), 20000);
+const cached = await page.evaluate(async () => {
+  const names = await caches.keys();
+  const requests = (await Promise.all(names.map(async n => (await (await caches.open(n)).keys()).map(r => r.url)))).flat();
+  return { caches: names.length, files: requests.length, distinct: new Set(requests.map(u => u.replace(/index\.html$/, ''))).size };
+});
+if (cached.caches !== 1 || cached.files !== cached.distinct) fail(`the service worker keeps a file twice: ${JSON.stringify(cached)}`);
+const manifest = JSON.parse(await readFile(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+if (!manifest.id || !manifest.icons.some(i => i.purpose === 'any') || !manifest.icons.some(i => i.purpose === 'maskable') ||
+    manifest.icons.some(i => /\s/.test(i.purpose || '')))
+  fail(`the manifest wants an id and icons for "any" and for "maskable" apart: ${JSON.stringify(manifest.icons)}`);
 await closeServer(server);
-await context.setOffline(true);
+await phone.setOffline(true);
 await page.reload();
-await waitFor('the first frame offline', () => page.evaluate(() => window.duelFirstFrameMs > 0), 60000);
-check('offline');
+await firstFrame(game);
+check(game, 'offline');
+await phone.close();
+
+// The drawing buffer follows the page at the device pixel ratio, up to the pixel budget (ratio
+// 2, about 2.2 million pixels), even for a page exactly as large as its screen.
+const { server: server2, origin: origin2 } = await serve(pageDir);
+for (const [width, height, ratio, mobile, want] of [
+  [1920, 1080, 1, false, [1920, 1080]], [915, 412, 3.5, true, [1830, 824]], [1180, 820, 2, true, [1779, 1236]]]) {
+  const context = await browser.newContext({ viewport: { width, height }, screen: { width, height }, deviceScaleFactor: ratio,
+                                             isMobile: mobile, hasTouch: mobile, serviceWorkers: 'block' });
+  const w = await openPage(context, origin2 + '/');
+  await firstFrame(w);
+  await w.page.waitForTimeout(300);
+  const got = await w.page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+  });
+  if (Math.abs(got.w - want[0]) > 1 || Math.abs(got.h - want[1]) > 1 || got.cssW !== width || got.cssH !== height)
+    fail(`at ${width}x${height}, ratio ${ratio}, the buffer is ${got.w}x${got.h} over ${got.cssW}x${got.cssH}, not ${want.join('x')}`);
+  check(w, `the buffer at ${width}x${height}`);
+  await context.close();
+}
+
+// The same seed plays the same match at 10, 60 and 120 frames a second, as the headless game
+// plays it; a 120 Hz screen is drawn no more than 60 times a second.
+const kMatchSeconds = 10;
+function pacedAt(hz) {
+  return `(() => {
+    const stats = window.duelFrames = { callbacks: 0, drawn: 0, since: performance.now() };
+    let drew = false;
+    for (const proto of [WebGLRenderingContext.prototype])
+      for (const call of ['drawElements', 'drawArrays']) {
+        const real = proto[call];
+        proto[call] = function (...a) { drew = true; return real.apply(this, a); };
+      }
+    ${hz ? `window.requestAnimationFrame = cb => setTimeout(() => {
+      drew = false; cb(performance.now()); ++stats.callbacks; if (drew) ++stats.drawn;
+    }, 1000 / ${hz});` : ''}
+  })();`;
+}
+// One at a time: a page behind another is hidden, and a hidden page holds the game.
+const runs = [];
+const played = r => r.trace.filter(e => e.ev !== 'log' && e.t < kMatchSeconds);
+for (const hz of [10, 60, 120]) {
+  const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
+  await context.addInitScript(pacedAt(hz === 60 ? 0 : hz));
+  const w = await openPage(context, origin2 + '/?trace=1&seed=7&autoplay');
+  await waitFor(w, `${kMatchSeconds} s of play at ${hz} frames a second`, () => w.trace.some(e => e.t >= kMatchSeconds), 60000);
+  if (hz === 120) {
+    const f = await w.page.evaluate(() => ({ ...window.duelFrames, seconds: (performance.now() - window.duelFrames.since) / 1000 }));
+    const rate = n => Math.round(n / f.seconds);
+    console.log(`web page: a screen at ${rate(f.callbacks)} frames a second drawn at ${rate(f.drawn)}`);
+    if (rate(f.callbacks) < 75) fail(`the fast screen ran at only ${rate(f.callbacks)} frames a second: ${JSON.stringify(f)}`);
+    if (rate(f.drawn) > 62) fail(`a fast screen is drawn faster than 60 a second: ${JSON.stringify(f)}`);
+  }
+  check(w, `the run at ${hz} frames a second`);
+  runs.push({ hz, trace: w.trace });
+  await context.close();
+}
+const key = e => JSON.stringify(e);
+const expected = played(runs[1]).map(key);
+if (!expected.some(k => k.includes('"ev":"damage"'))) fail('no match was played in the seeded runs');
+for (const r of [runs[0], runs[2]]) {
+  const got = played(r).map(key);
+  const at = got.findIndex((k, i) => k !== expected[i]);
+  if (at >= 0 || got.length !== expected.length)
+    fail(`at ${r.hz} frames a second the match differs from 60 at event ${at}: ${got[at]} against ${expected[at]}`);
+}
+if (headlessDuel) {
+  const out = execFileSync(headlessDuel, ['--headless', '--autoplay', '--seed', '7', '--duration', String(kMatchSeconds), '--trace', '-'],
+                           { cwd: path.dirname(headlessDuel), stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+  const headless = out.trim().split('\n').map(l => JSON.parse(l)).filter(e => e.ev !== 'log' && e.ev !== 'end' && e.t < kMatchSeconds).map(key);
+  const at = headless.findIndex((k, i) => k !== expected[i]);
+  if (at >= 0 || headless.length !== expected.length)
+    fail(`the headless game plays the seed otherwise than the page at event ${at}: ${headless[at]} against ${expected[at]}`);
+}
+await closeServer(server2);
+
+// A rebuild shows on the second reload: the new service worker fills its cache from the network,
+// the server says no-cache.
+const site = await mkdtemp(path.join(os.tmpdir(), 'duel-page-'));
+await cp(pageDir, site, { recursive: true });
+const { server: server3, origin: origin3 } = await serve(site);
+const returning = await browser.newContext(kPhone);
+const again = await openPage(returning, origin3 + '/');
+await firstFrame(again);
+await waitFor(again, 'the service worker to control the page', () => again.page.evaluate(() => !!navigator.serviceWorker.controller), 20000);
+const script = await readFile(path.join(site, 'page.js'), 'utf8');
+await writeFile(path.join(site, 'page.js'), script + '\nwindow.duelRebuilt = true;\n');
+const worker = await readFile(path.join(site, 'sw.js'), 'utf8');
+await writeFile(path.join(site, 'sw.js'), worker.replace(/const CACHE = 'duel-[^']*'/, "const CACHE = 'duel-rebuilt'"));
+const rebuilt = async () => { await again.page.reload(); await firstFrame(again); return again.page.evaluate(() => !!window.duelRebuilt); };
+const afterOne = await rebuilt();
+await waitFor(again, 'the new service worker', () => again.page.evaluate(async () =>
+  (await caches.keys()).join() === 'duel-rebuilt'), 20000);
+if (!afterOne && !(await rebuilt())) fail('a rebuild does not show on the second reload');
+check(again, 'after a rebuild');
+await returning.close();
+await closeServer(server3);
+await rm(site, { recursive: true, force: true });
 
 await browser.close();
 clearTimeout(watchdog);
-console.log(`web page test: passed (${heroActions().length} hero actions seen, ${colours.distinct} colours, ${budget} bytes gzipped)`);
+console.log(`web page test: passed (${heroActions().length} hero actions seen, ${colours.distinct} colours, ` +
+            `${onTheWire} bytes on the wire, ${load.bytes} before the first frame)`);

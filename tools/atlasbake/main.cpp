@@ -21,7 +21,7 @@
 #include "engine/images/StartImages.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -202,6 +202,26 @@ void Normalize(Buffer& b, float peak) {
     for (float& v : b) v *= g;
 }
 
+double WindowRmsDb(const Buffer& b, double window, bool openingOnly, int sampleRate) {
+    const size_t n = std::min(b.size(), static_cast<size_t>(window * sampleRate));
+    if (n == 0) return -200;
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < (openingOnly ? n : b.size()); ++i) {
+        sum += static_cast<double>(b[i]) * b[i];
+        if (i >= n) sum -= static_cast<double>(b[i - n]) * b[i - n];
+        if (i + 1 >= n) loudest = std::max(loudest, sum);
+    }
+    return loudest > 0 ? 10.0 * std::log10(loudest / static_cast<double>(n)) : -200;
+}
+
+void LevelTo(Buffer& b, double rmsDb, double window, bool openingOnly, float peakCeiling, int sampleRate) {
+    const double now = WindowRmsDb(b, window, openingOnly, sampleRate);
+    const float p = Peak(b);
+    if (now <= -200 || p <= 0) return;
+    const float g = std::min(static_cast<float>(std::pow(10.0, (rmsDb - now) / 20.0)), peakCeiling / p);
+    for (float& v : b) v *= g;
+}
+
 void FadeIn(Buffer& b, double seconds, int sampleRate) {
     size_t n = std::min(b.size(), Frames(seconds, sampleRate));
     for (size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(n);

@@ -119,6 +119,12 @@ void AddWrapped(Buffer& dst, const Buffer& src, size_t at, float gain = 1);
 float Peak(const Buffer& b);
 // Scales so that the peak is `peak` (silence stays silent).
 void Normalize(Buffer& b, float peak);
+// Root-mean-square level of the loudest `window` seconds (of the whole buffer if shorter), in dB
+// below full scale; with `openingOnly`, of the first `window` seconds.
+double WindowRmsDb(const Buffer& b, double window, bool openingOnly, int sampleRate);
+// Scales the buffer so that WindowRmsDb gives `rmsDb`, but never lets its peak pass
+// `peakCeiling` (a sound too spiky for that loudness comes out quieter).
+void LevelTo(Buffer& b, double rmsDb, double window, bool openingOnly, float peakCeiling, int sampleRate);
 // Linear fades over the first / last `seconds` (short fades keep the ends click-free).
 void FadeIn(Buffer& b, double seconds, int sampleRate);
 void FadeOut(Buffer& b, double seconds, int sampleRate);

@@ -109,11 +109,26 @@ void Whistle(Buffer& b, int sr, Rng& rng, double at, double length, double fromH
     }
 }
 
-// Finishes an effect: click-free ends and a common peak level.
-Buffer Finish(Buffer b, int sr, float peak) {
+// How loud each kind of effect is, in dB RMS below full scale: a cue over its first 0.3 s
+// (what the player hears of it before answering), a longer moment over its loudest 0.3 s. The
+// monster's three cues share one level, so none of them stands out by loudness alone and each
+// is heard over the music; the hero's own sounds sit a little under them, the moments of the
+// match (the start, the roar, the death) a little over. No file peaks above -1 dBFS.
+struct Loudness {
+    double db;
+    bool opening;  // measured over the first 0.3 s, not the loudest
+};
+constexpr Loudness kMonsterCue{-17.5, true};
+constexpr Loudness kHeroCue{-19.5, true};
+constexpr Loudness kMoment{-16.0, false};
+constexpr double kLevelWindow = 0.3;
+constexpr float kFileCeiling = 0.891f;  // -1 dBFS
+
+// Finishes an effect: click-free ends and its kind's loudness.
+Buffer Finish(Buffer b, int sr, Loudness loudness) {
     FadeIn(b, 0.0005, sr);
     FadeOut(b, 0.015, sr);
-    Normalize(b, peak);
+    LevelTo(b, loudness.db, kLevelWindow, loudness.opening, kFileCeiling, sr);
     return b;
 }
 
@@ -124,25 +139,27 @@ Buffer MonsterArrow(int sr) {
     Buffer b(Frames(0.52, sr), 0.0f);
     Twang(b, sr, rng, 98.0, 0.2, 1.0f);
     Whistle(b, sr, rng, 0.03, 0.48, 3600, 2300, 0.8f);
-    return Finish(b, sr, 0.9f);
+    return Finish(b, sr, kMonsterCue);
 }
 
 Buffer MonsterAttack(int sr) {
     Rng rng(202);
     Buffer b(Frames(0.56, sr), 0.0f);
     // The wind-up: a low, wide rush of air that grows until the blow lands at 0.24 s.
-    Grunt(b, sr, rng, 0.0, 0.16, 92, 0.55f);
+    // The grunt carries the strike's first moments as loudly as the other cues' openings; the
+    // blow stays its loudest moment without outweighing them over the first 0.3 s.
+    Grunt(b, sr, rng, 0.0, 0.16, 92, 1.0f);
     Curve swell{{0, 0}, {0.12, 0.25}, {0.21, 0.8}, {0.24, 1.0}, {0.25, 0}};
     NoiseSweep(b, sr, rng, 0.0, 0.25, Curve{{0, 180}, {0.24, 520}}, 0.8,
-               Curve{{0, 0}, {0.12, 0.5}, {0.21, 1.6}, {0.24, 2.0}, {0.25, 0}});
+               Curve{{0, 0}, {0.12, 0.35}, {0.21, 1.1}, {0.24, 1.4}, {0.25, 0}});
     Osc air(Wave::Triangle);
     for (size_t i = 0; i < Frames(0.25, sr); ++i) {
         double t = Seconds(i, sr);
-        b[i] += 0.12f * air.Next(80 + 300 * t, sr) * static_cast<float>(swell.At(t));
+        b[i] += 0.08f * air.Next(80 + 300 * t, sr) * static_cast<float>(swell.At(t));
     }
-    Thud(b, sr, rng, 0.24, 140, 42, 0.09, 1.0f);
-    Thud(b, sr, rng, 0.245, 260, 90, 0.03, 0.3f);  // the ground gives a harder crack
-    return Finish(b, sr, 0.95f);
+    Thud(b, sr, rng, 0.24, 140, 42, 0.2, 0.65f);
+    Thud(b, sr, rng, 0.245, 260, 90, 0.03, 0.2f);  // the ground gives a harder crack
+    return Finish(b, sr, kMonsterCue);
 }
 
 Buffer MonsterDodge(int sr) {
@@ -152,7 +169,7 @@ Buffer MonsterDodge(int sr) {
     Step(b, sr, rng, 0.075, 1050, 0.8f);
     Step(b, sr, rng, 0.150, 820, 0.95f);
     NoiseSweep(b, sr, rng, 0.15, 0.27, Curve{{0, 500}, {0.27, 1700}}, 1.3, Curve{{0, 0}, {0.12, 1.3}, {0.27, 0}});
-    return Finish(b, sr, 0.9f);
+    return Finish(b, sr, kMonsterCue);
 }
 
 Buffer HeroArrow(int sr) {
@@ -160,7 +177,7 @@ Buffer HeroArrow(int sr) {
     Buffer b(Frames(0.36, sr), 0.0f);
     Twang(b, sr, rng, 196.0, 0.1, 0.6f);
     Whistle(b, sr, rng, 0.02, 0.32, 4800, 3600, 0.8f);
-    return Finish(b, sr, 0.8f);
+    return Finish(b, sr, kHeroCue);
 }
 
 Buffer HeroAttack(int sr) {
@@ -177,7 +194,7 @@ Buffer HeroAttack(int sr) {
         for (int k = 0; k < 3; ++k) s += p[k].Next(hz[k], sr) * Decay(t, 0.08 / (1 + k)) / static_cast<float>(1 + k);
         b[i] += 0.25f * s * std::min(1.0f, static_cast<float>(t / 0.002));
     }
-    return Finish(b, sr, 0.8f);
+    return Finish(b, sr, kHeroCue);
 }
 
 Buffer HeroDodge(int sr) {
@@ -185,7 +202,7 @@ Buffer HeroDodge(int sr) {
     Buffer b(Frames(0.3, sr), 0.0f);
     Step(b, sr, rng, 0.0, 1600, 0.7f);
     NoiseSweep(b, sr, rng, 0.03, 0.25, Curve{{0, 1200}, {0.25, 4200}}, 1.4, Curve{{0, 0}, {0.1, 0.55}, {0.25, 0}});
-    return Finish(b, sr, 0.8f);
+    return Finish(b, sr, kHeroCue);
 }
 
 Buffer StartFlourish(int sr) {
@@ -202,7 +219,7 @@ Buffer StartFlourish(int sr) {
     }
     // A bright shimmer rising under the last note.
     NoiseSweep(b, sr, rng, 0.15, 0.6, Curve{{0, 3000}, {0.6, 8000}}, 3.0, Curve{{0, 0}, {0.2, 0.08}, {0.6, 0}});
-    return Finish(b, sr, 0.85f);
+    return Finish(b, sr, kMoment);
 }
 
 Buffer MonsterRoar(int sr) {
@@ -233,7 +250,7 @@ Buffer MonsterRoar(int sr) {
         v += 0.5f * rumble.Next(38 + 10 * t, sr) * static_cast<float>(std::min(1.0, t / 0.8));
         b[i] = v * static_cast<float>(level.At(t));
     }
-    return Finish(b, sr, 0.95f);
+    return Finish(b, sr, kMoment);
 }
 
 Buffer MonsterDeath(int sr) {
@@ -259,7 +276,7 @@ Buffer MonsterDeath(int sr) {
     // The body hits the ground, and dust settles.
     Thud(b, sr, rng, 1.2, 110, 34, 0.16, 1.1f);
     NoiseSweep(b, sr, rng, 1.21, 0.65, Curve{{0, 600}, {0.65, 250}}, 0.8, Curve{{0, 0.35}, {0.65, 0}});
-    return Finish(b, sr, 0.95f);
+    return Finish(b, sr, kMoment);
 }
 
 }  // namespace synth

@@ -26,9 +26,14 @@ void DrawArrow(Picture& pic);
 void DrawSpark(Picture& pic);
 void DrawButton(Picture& pic);
 void DrawFog(Picture& pic);
+// The sky tile's width in pixels: 26 world units, so that three tiles side by side cover a
+// screen as wide as 21:9 at the camera's height of 10.8 units while the one that jumps to the
+// row's end is out of sight.
+inline constexpr int kSkyTileWidth = 1300;
 void DrawBackgroundTile(Picture& pic);
 void DrawGround(Picture& pic);
 // The web app's icon, drawn to the picture's (square) size (Icons.cpp).
 void DrawIcon(Picture& pic);
+void DrawMaskableIcon(Picture& pic);
 
 }  // namespace texgen

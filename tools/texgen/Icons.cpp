@@ -1,6 +1,7 @@
-// The home-screen icon of the web app, drawn at any square size: a night-blue field (full
-// bleed, so a phone may cut it to its own mask shape) with the hero's sword crossed over the
-// monster's arrow inside the middle four fifths, which every mask keeps.
+// The home-screen icons of the web app, drawn at any square size: the hero's sword crossed over
+// the monster's arrow on a night-blue field, inside the middle four fifths, which every mask
+// keeps. The maskable icon's field is full bleed, so a phone may cut it to its own shape; the
+// plain one's is a rounded square on transparency, to be shown as it is.
 #include "tools/texgen/Catalog.h"
 
 namespace texgen {
@@ -9,14 +10,13 @@ namespace {
 
 const Rgba kInkDark = Hex(0x14161E);
 
-}  // namespace
-
-void DrawIcon(Picture& pic) {
+void DrawIconOn(Picture& pic, bool rounded) {
     using namespace sdf;
     const float s = static_cast<float>(pic.Width()) / 512.0f;  // drawn on a 512-pixel grid
     auto at = [s](float x, float y) { return V2{x * s, y * s}; };
     const Rgba top = Hex(0x2A3350), bottom = Hex(0x151925);
-    Fill(pic, [](V2) { return -1.0f; }, [&](V2 p, float) {
+    const Shape field = [&](V2 p) { return rounded ? Box(p, at(256, 256), at(256, 256), 110 * s) : -1.0f; };
+    Fill(pic, field, [&](V2 p, float) {
         return Mix(top, bottom, Clamp01(p.y / static_cast<float>(pic.Height())));
     });
     // A warm glow behind the crossing.
@@ -42,5 +42,10 @@ void DrawIcon(Picture& pic) {
     FillOutlined(pic, [&](V2 p) { return Segment(p, guard, pommel, 12 * s); }, Hex(0x7A4A26), kInkDark, 6 * s);
     FillOutlined(pic, [&](V2 p) { return Circle(p, pommel, 18 * s); }, Hex(0xE8B840), kInkDark, 6 * s);
 }
+
+}  // namespace
+
+void DrawIcon(Picture& pic) { DrawIconOn(pic, true); }
+void DrawMaskableIcon(Picture& pic) { DrawIconOn(pic, false); }
 
 }  // namespace texgen

@@ -85,11 +85,12 @@ void DrawBackgroundTile(Picture& pic) {
         for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, c);
     }
 
-    // Clouds, kept away from the side edges (they wrap all the same).
-    DrawCloud(pic, {170, 92}, 1.0f, w);
-    DrawCloud(pic, {455, 170}, 0.65f, w);
-    DrawCloud(pic, {690, 70}, 1.2f, w);
-    DrawCloud(pic, {880, 200}, 0.55f, w);
+    // Clouds, kept away from the side edges (they wrap all the same), spread over the width.
+    const float k = w / 1000;
+    DrawCloud(pic, {170 * k, 92}, 1.0f, w);
+    DrawCloud(pic, {455 * k, 170}, 0.65f, w);
+    DrawCloud(pic, {690 * k, 70}, 1.2f, w);
+    DrawCloud(pic, {880 * k, 200}, 0.55f, w);
 
     // Far mountains: hazy blue ridges, the highest with snow on their tops.
     Ridge far{[w](float x) {
@@ -129,7 +130,7 @@ void DrawBackgroundTile(Picture& pic) {
 
 void DrawGround(Picture& pic) {
     using namespace sdf;
-    constexpr float kPeriod = 1000;
+    constexpr float kPeriod = kSkyTileWidth;  // the strips sit one sky tile apart
     constexpr int kGrassRoots = 16;  // the grass is solid from this row down
     Picture tile(static_cast<int>(kPeriod), pic.Height());
     const float h = static_cast<float>(pic.Height());

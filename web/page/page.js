@@ -1,8 +1,11 @@
 // The page around the game: the command line from the address, the sound's unlock and pause,
-// touches handed to the game, phone manners, and the service worker.
+// the game held while it cannot be played, touches handed to the game, phone manners, and the
+// service worker.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
+  const holdScreen = document.getElementById('hold');
+  const progress = document.getElementById('progress');
   const query = new URLSearchParams(location.search);
   const args = [];
   if (query.get('trace') === '1') args.push('--trace', '-');
@@ -11,66 +14,172 @@
 
   // Web Audio may start only from a touch, click or key. The game's sound device makes its
   // context at start-up; every context made is kept here to be resumed then, and suspended
-  // while the page is hidden.
+  // while the game is held.
   const contexts = [];
   const BaseContext = window.AudioContext || window.webkitAudioContext;
   let unlocked = false;
   if (BaseContext) {
     window.AudioContext = class extends BaseContext {
-      constructor(...a) { super(...a); contexts.push(this); if (unlocked && !document.hidden) this.resume(); }
+      constructor(...a) { super(...a); contexts.push(this); if (unlocked && !isHeld()) this.resume(); else this.suspend(); }
     };
   }
   function unlock() {
     unlocked = true;
-    if (!document.hidden) contexts.forEach(c => { if (c.state !== 'running') c.resume(); });
+    if (!isHeld()) contexts.forEach(c => { if (c.state !== 'running') c.resume(); });
     askWakeLock();
   }
-  ['pointerup', 'touchend', 'click', 'keydown'].forEach(e => window.addEventListener(e, unlock, true));
+
+  // The game stands still (clock and sound) while the page is hidden, the phone is upright or
+  // the back button paused it; once nothing holds it any more it waits for a tap, so that a
+  // player who turns the phone back or comes back to the page is ready when it goes on. While
+  // held or waiting, touches, clicks and keys reach nothing but the prompt.
+  const upright = window.matchMedia('(orientation: portrait)');
+  let started = false, waiting = false, backPaused = false;
+  function isHeld() { return document.hidden || upright.matches || backPaused || waiting; }
+  function hold() {
+    if (!waiting && started) waiting = true;
+    applyHold();
+  }
+  function goOn() {
+    if (document.hidden || upright.matches) return;
+    waiting = false;
+    backPaused = false;
+    applyHold();
+    unlock();
+    guardBack();
+  }
+  function applyHold() {
+    const held = isHeld();
+    holdScreen.style.display = waiting && !upright.matches ? 'flex' : 'none';
+    if (held) cancelFingers();
+    if (started) Module._DuelPageHeld(held ? 1 : 0);
+    contexts.forEach(c => { if (!held && unlocked) c.resume(); else if (held) c.suspend(); });
+    if (held) letScreenSleep(); else askWakeLock();
+  }
+  document.addEventListener('visibilitychange', () => { if (document.hidden) hold(); else applyHold(); });
+  upright.addEventListener('change', () => { if (upright.matches) hold(); else applyHold(); });
 
   // Keep the screen awake while a match is played.
   let playing = false, wakeLock = null;
   function askWakeLock() {
-    if (!playing || wakeLock || document.hidden || !navigator.wakeLock) return;
+    if (!playing || wakeLock || isHeld() || !navigator.wakeLock) return;
     navigator.wakeLock.request('screen').then(l => {
       wakeLock = l;
       l.addEventListener('release', () => { wakeLock = null; });
-      if (!playing) l.release();
+      if (!playing || isHeld()) l.release();
     }).catch(() => {});
   }
   function letScreenSleep() { if (wakeLock) wakeLock.release().catch(() => {}); wakeLock = null; }
 
-  document.addEventListener('visibilitychange', () => {
-    const visible = !document.hidden;
-    if (Module.calledRun && Module._DuelPageVisible) Module._DuelPageVisible(visible ? 1 : 0);
-    contexts.forEach(c => { if (visible && unlocked) c.resume(); else if (!visible) c.suspend(); });
-    if (visible) askWakeLock();
+  // In a tab, the first tap asks for the whole screen, held sideways, where the browser allows.
+  let askedScreen = false;
+  function askFullScreen() {
+    if (askedScreen) return;
+    askedScreen = true;
+    const standalone = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    const root = document.documentElement;
+    if (standalone || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null)
+      .catch(() => {});
+  }
+
+  // Mid-match, the back button pauses instead of leaving: an entry of the page's own history
+  // stands in front of the match and is put back after each pause.
+  let guarded = false;
+  function guardBack() {
+    if (guarded || !playing) return;
+    guarded = true;
+    history.pushState({ duel: 'match' }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!guarded) return;
+    guarded = false;
+    if (!playing) return;
+    backPaused = true;
+    hold();
   });
 
   // Every finger goes to the game, before the toolkit's GLFW port would take the first one for
-  // a mouse; preventing the default stops scrolling, zooming and the click a tap would fire.
+  // a mouse; preventing the default stops scrolling, zooming and the click a tap would fire
+  // (a cancelled touch cannot be prevented: the browser would only complain).
   const phases = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3 };
+  const fingers = new Set();  // the fingers the game holds as down
+  function cancelFingers() {
+    if (!started) { fingers.clear(); return; }
+    fingers.forEach(id => Module._DuelTouch(id, 3, 0, 0));
+    fingers.clear();
+  }
   function onTouch(e) {
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
     e.stopPropagation();
-    if (!Module.calledRun) return;
+    if (isHeld()) {
+      if (e.type === 'touchend' && waiting) goOn();
+      return;
+    }
+    if (!started) return;
     const r = canvas.getBoundingClientRect();
-    for (const t of e.changedTouches)
-      Module._DuelTouch(t.identifier, phases[e.type], t.clientX - r.left, t.clientY - r.top);
-    if (e.type === 'touchend') unlock();
+    for (const t of e.changedTouches) {
+      const phase = phases[e.type];
+      if (phase === 0) fingers.add(t.identifier);
+      else if (phase >= 2) { if (!fingers.delete(t.identifier)) continue; }
+      else if (!fingers.has(t.identifier)) continue;
+      Module._DuelTouch(t.identifier, phase, t.clientX - r.left, t.clientY - r.top);
+    }
+    if (e.type === 'touchend') { unlock(); askFullScreen(); }
   }
   Object.keys(phases).forEach(type => window.addEventListener(type, onTouch, { capture: true, passive: false }));
+  // Mouse and keys: while held or waiting they only go on (the game never sees them).
+  function onPointerOrKey(e) {
+    if (isHeld()) {
+      e.stopImmediatePropagation();
+      if (e.cancelable) e.preventDefault();
+      if (waiting && (e.type === 'mouseup' || e.type === 'keydown')) goOn();
+      return;
+    }
+    if (e.type === 'mouseup' || e.type === 'keydown') unlock();
+  }
+  ['mousedown', 'mouseup', 'mousemove', 'keydown', 'keyup', 'keypress'].forEach(type =>
+    window.addEventListener(type, onPointerOrKey, true));
   ['contextmenu', 'selectstart', 'dblclick', 'gesturestart'].forEach(e =>
     window.addEventListener(e, ev => ev.preventDefault(), { capture: true }));
+
+  // The screen's safe margins (viewport-fit=cover lets the page reach under a notch), read from
+  // a probe padded by them, for the game's interface to keep clear of.
+  const safe = document.getElementById('safe');
+  function tellSafeArea() {
+    if (!started) return;
+    const s = getComputedStyle(safe), px = v => parseFloat(v) || 0;
+    Module._DuelSafeArea(px(s.paddingLeft), px(s.paddingTop), px(s.paddingRight), px(s.paddingBottom));
+  }
+  window.addEventListener('resize', tellSafeArea);
+
+  // The game's log lines read "[info] ...", "[warning] ...", "[error] ..."; anything else on
+  // the error stream is a failure of the program.
+  const levels = { info: 'info', warning: 'warn', error: 'error' };
+  function printErr(text) {
+    const m = /^\[(info|warning|error)\] /.exec(text);
+    console[m ? levels[m[1]] : 'error'](text);
+  }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
     print: text => console.log(text),
-    printErr: text => console.warn(text),
-    // Told by the game: its first frame, whether a match is played, the hero hit.
+    printErr: printErr,
+    // The toolkit tells the download of the content as "... (done/total)".
+    setStatus: text => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m && Number(m[2]) > 0) progress.firstElementChild.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
+    },
+    // Told by the game: it started, its first frame, whether a match is played, the hero hit.
     duelPage: (what, value) => {
-      if (what === 'frame') { window.duelFirstFrameMs = performance.now(); }
-      else if (what === 'playing') { playing = !!value; if (playing) askWakeLock(); else letScreenSleep(); }
+      if (what === 'started') { started = true; tellSafeArea(); if (isHeld()) applyHold(); }
+      else if (what === 'frame') { window.duelFirstFrameMs = performance.now(); progress.style.display = 'none'; }
+      else if (what === 'playing') {
+        playing = !!value;
+        if (playing) { askWakeLock(); guardBack(); } else letScreenSleep();
+      }
       else if (what === 'heroHit' && navigator.vibrate && navigator.userActivation && navigator.userActivation.hasBeenActive) navigator.vibrate(60);
     },
   };

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/platform/CanvasPixels.h"
+
 namespace eng {
 
 namespace {
@@ -17,14 +19,22 @@ BrowserInputSource* g_active = nullptr;
 void FitCanvasToPage(Window& window) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(std::lround(cssWidth * ratio));
-    const int height = static_cast<int>(std::lround(cssHeight * ratio));
-    if (width <= 0 || height <= 0) return;
+    const CanvasPixels want = CanvasPixels::For(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
+    if (want.width <= 0) return;
     const Vec2 now = window.FramebufferSize();
-    if (static_cast<int>(now.x) != width || static_cast<int>(now.y) != height)
-        glfwSetWindowSize(window.Handle(), width, height);
+    if (static_cast<int>(now.x) != want.width || static_cast<int>(now.y) != want.height) {
+        // Straight to the canvas: the windowing port's resize takes a size equal to the
+        // screen's for a request of full screen and leaves the canvas as it was.
+        emscripten_set_canvas_element_size("#canvas", want.width, want.height);
+        window.SetCanvasPixels({static_cast<float>(want.width), static_cast<float>(want.height)});
+    }
     window.UpdateScreenSize();
+}
+
+double CanvasPixelRatio(const Window& window) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    return cssWidth > 0 ? window.FramebufferSize().x / cssWidth : 1;
 }
 
 BrowserInputSource::BrowserInputSource(Window& window) : window_(window), windowRef_(window) {

@@ -10,9 +10,12 @@
 
 namespace eng {
 
-// Gives the canvas as many pixels as the page shows of it times the device pixel ratio; the
-// engine's screen size follows. Cheap when nothing changed; call once a frame.
+// Gives the canvas's drawing buffer the page's size in CSS pixels times the device pixel ratio,
+// within CanvasPixels' budget; the engine's screen size follows. Cheap when nothing changed;
+// call once a frame.
 void FitCanvasToPage(Window& window);
+// The canvas's buffer pixels per CSS pixel now.
+double CanvasPixelRatio(const Window& window);
 
 // The window's keys and mouse, and the touches the page handed over since the last poll.
 // Touch positions arrive in CSS pixels from the canvas's top-left corner and become screen
