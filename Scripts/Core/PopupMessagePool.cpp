@@ -14,14 +14,6 @@ constexpr int32_t kCapacity = 10;
 constexpr int32_t kMaxKept = 20;
 }  // namespace
 
-PopupMessagePool::PopupMessagePool(const PopupMessagePool& other)
-    : Singleton<PopupMessagePool>(other),
-      messagePrefeb(other.messagePrefeb),
-      windowPrefeb(other.windowPrefeb),
-      rewardPrefeb(other.rewardPrefeb),
-      popupCanvas(other.popupCanvas),
-      pupupMessageUIGroup(other.pupupMessageUIGroup) {}
-
 void PopupMessagePool::Wake() {
     Singleton<PopupMessagePool>::Wake();
     popupCanvas = Owner().GetComponent<eng::Canvas>();

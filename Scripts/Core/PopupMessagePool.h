@@ -18,6 +18,7 @@ constexpr auto MembersOf(PopupType) { return std::span(kPopupTypeNames); }
 #include <vector>
 
 #include "Scripts/Core/ObjectPool.h"
+#include "engine/core/Fresh.h"
 #include "Scripts/Tool/Singleton.h"
 
 namespace eng {
@@ -46,11 +47,9 @@ class PopupMessagePool : public Singleton<PopupMessagePool> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PopupMessagePool>& f);
-    PopupMessagePool() = default;
-    // A copy starts without pools; they are built when it wakes.
-    PopupMessagePool(const PopupMessagePool& other);
 
-    std::unordered_map<PopupType, std::shared_ptr<ObjectPool<eng::Ref<PopupMessageUI>>>> pool;
+    // One pool per kind, built when the manager wakes (a copy starts without).
+    eng::Fresh<std::unordered_map<PopupType, std::shared_ptr<ObjectPool<eng::Ref<PopupMessageUI>>>>> pool;
     std::vector<eng::Ref<eng::SceneObject>> messagePrefeb;  // templates by kind value
     eng::Ref<eng::SceneObject> windowPrefeb;                 // held for the scene
     eng::Ref<eng::SceneObject> rewardPrefeb;                 // held for the scene

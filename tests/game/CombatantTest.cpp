@@ -324,7 +324,7 @@ TEST(CombatantTest, HeroSuccessCue) {
         Act(*f.hero, c.heroAction);
         EXPECT_EQ(f.hero->state, c.refused ? State::idle : c.heroAction);
         EXPECT_EQ(f.CuePlays(4), c.cue ? 1 : 0);
-        EXPECT_EQ(f.cueEffects[4]->playCount, c.cue ? 1 : 0);
+        EXPECT_EQ(f.cueEffects[4]->PlayCount(), c.cue ? 1 : 0);
     }
 }
 
