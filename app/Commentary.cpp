@@ -15,6 +15,7 @@
 #include "app/MatchWatcher.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/text/SafeText.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ struct Commentary::Impl {
 
     float Now() const { return eng::Time::GameTime() - matchStart; }
 
-    void Line(const std::string& s) { out << s << '\n' << std::flush; }
+    // Names come from the scene file: a line stays one line of plain text in the terminal.
+    void Line(const std::string& s) { out << eng::OneLine(s, 4000) << '\n' << std::flush; }
 
     std::string Bars() const {
         EntityMgr* mgr = EntityMgr::Recorded();

@@ -16,12 +16,17 @@ struct Entry {
     float pivotY;          // 0 stands the sprite on its feet
 };
 
+// The sky tile's top meets the top of the screen (5.4 units above its centre) and its bottom
+// rows reach just under the ground's solid earth: 400 rows at 50 a unit, 5.4 of their 8 units
+// above the pivot.
+constexpr float kSkyPivotY = 1 - 5.4f / 8;
+
 // One texture per sprite, at 100 pixels a world unit unless noted. The sky tile is 26 units
 // wide (texgen's kSkyTileWidth): three side by side cover screens up to 21:9.
 constexpr Entry kSprites[] = {
     {"hero", 180, 220, 100, 0.5f},   {"monster", 240, 260, 100, 0.5f}, {"shadow", 200, 50, 100, 0.5f},
     {"sword", 120, 40, 100, 0.5f},   {"arrow", 110, 20, 100, 0.5f},    {"spark", 64, 64, 100, 0.5f},
-    {"fog", 2000, 600, 50, 0.5f},     {"bg_tile", 1300, 540, 50, 0.5f}, {"ground", 1500, 200, 50, 0.5f},
+    {"fog", 1000, 300, 25, 0.5f},     {"bg_tile", 1300, 400, 50, kSkyPivotY}, {"ground", 1300, 200, 50, 0.5f},
 };
 
 std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {

@@ -151,6 +151,9 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                           static_cast<unsigned long long>(eng::Time::FrameCount()),
                           static_cast<unsigned long long>(renderer.FramesDrawn()), window->RefreshRate());
             eng::Log::Info(line);
+            std::snprintf(line, sizeof line, "renderer: %llu of the frames drawn cleared the screen first",
+                          static_cast<unsigned long long>(renderer.FramesCleared()));
+            eng::Log::Info(line);
         }
         if (const int traceStatus = run.Finish(err)) status = traceStatus;
     }

@@ -7,7 +7,9 @@
 //             one clear, one swap) and `duel` for one frame drawn in a window, each timed to the
 //             moment it says its first frame is drawn ("first frame drawn" on its error output)
 //             and to its exit. The game's extra time over the reference to the first frame is
-//             what the game itself adds before its first picture.
+//             what the game itself adds before its first picture. The drawing benchmark's
+//             SDL2 peer (bench/peer_window: its window, renderer and pictures, one frame) is
+//             timed the same way, and the game's time to its first frame compared with it.
 // The window part needs a display (run under xvfb-run -a); without one it is skipped.
 //
 // Options: --runs N (default 20).
@@ -172,7 +174,12 @@ int main(int argc, char** argv) {
     // A window's first frame lasts a few microseconds of wall clock at least, so this stops the
     // run right after it.
     Program game{"duel, one frame in a window", {duel, "--duration", "1e-6"}};
-    Measure({&bare, &game}, runs);
+    Program peer{"SDL2 peer, one frame", {DUEL_BINARY_DIR "/bench/peer_window", "--frames", "1"}};
+    const bool havePeer = std::filesystem::exists(peer.argv[0]);
+    if (havePeer)
+        Measure({&bare, &game, &peer}, runs);
+    else
+        Measure({&bare, &game}, runs);
     auto extra = [](const char* to, const std::vector<double>& game, const std::vector<double>& bare) {
         if (game.empty() || bare.empty()) return;
         std::printf("  the game's extra time to the %s: best %.1f ms, median %.1f ms\n", to, Best(game) - Best(bare),
@@ -182,5 +189,8 @@ int main(int argc, char** argv) {
         extra("first frame", game.firstMs, bare.firstMs);
         extra("exit", game.ms, bare.ms);
     }
+    if (havePeer && !peer.failed && !game.failed && !game.firstMs.empty() && !peer.firstMs.empty())
+        std::printf("  the game's time to its first frame over the SDL2 peer's: best %.2f, median %.2f\n",
+                    Best(game.firstMs) / Best(peer.firstMs), Median(game.firstMs) / Median(peer.firstMs));
     return 0;
 }

@@ -80,6 +80,13 @@ bool HasItsOne(const eng::Scene& scene, std::string_view typeName) {
 
 }  // namespace
 
+bool EditorModel::InsideInstance(const eng::SceneObject& object, bool rootToo) const {
+    const std::string from = TemplateOf(object);
+    if (from.empty() || (!rootToo && !object.InstanceOf().empty())) return false;
+    eng::Log::Warning("editor: " + object.Name() + " comes from the template " + from + "; change it there");
+    return true;
+}
+
 int EditorModel::RootIndex(const eng::SceneObject& object) const {
     const std::vector<eng::SceneObject*> roots = Roots();
     const auto it = std::find(roots.begin(), roots.end(), &object);
@@ -140,6 +147,7 @@ bool EditorModel::Rename(eng::SceneObject& object, std::string name) {
 eng::SceneObject* EditorModel::CreateEmpty(eng::SceneObject* parent, std::string name) {
     // A template has one top-level object: what is made in it goes under it.
     if (!parent && template_ && !Roots().empty()) parent = Roots().front();
+    if (parent && InsideInstance(*parent, true)) return nullptr;
     eng::SceneObject* made = nullptr;
     Edit([&] {
         made = &GetScene().CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -150,6 +158,7 @@ eng::SceneObject* EditorModel::CreateEmpty(eng::SceneObject* parent, std::string
 }
 
 eng::SceneObject* EditorModel::Duplicate(eng::SceneObject& object) {
+    if (InsideInstance(object, false)) return nullptr;
     eng::SceneObject* copy = nullptr;
     Edit([&] {
         eng::Transform* parent = object.GetTransform().Parent();
@@ -201,6 +210,8 @@ size_t HeightOf(const eng::Transform& root) {
 }  // namespace
 
 bool EditorModel::Reparent(eng::SceneObject& object, eng::SceneObject* parent, int siblingIndex) {
+    // What a save keeps of an instance is its root's placement: nothing moves into or out of it.
+    if (InsideInstance(object, false) || (parent && InsideInstance(*parent, true))) return false;
     return Edit([&] {
         eng::Transform& t = object.GetTransform();
         eng::Transform* p = parent ? &parent->GetTransform() : nullptr;
@@ -254,6 +265,7 @@ bool EditorModel::SetLayer(eng::SceneObject& object, int layer) {
 }
 
 eng::Component* EditorModel::AddComponent(eng::SceneObject& object, std::string_view typeName) {
+    if (InsideInstance(object, true)) return nullptr;
     eng::Component* made = nullptr;
     Edit([&] {
         if (HasItsOne(GetScene(), typeName)) {
@@ -277,6 +289,7 @@ std::vector<std::string> EditorModel::AddableComponents(std::string_view search)
 }
 
 bool EditorModel::RemoveComponent(eng::Component& component) {
+    if (InsideInstance(component.Owner(), true)) return false;
     return Edit([&] {
         if (&component == &component.Owner().GetTransform()) return false;  // every object keeps one
         GetScene().DestroyImmediate(component);
@@ -287,21 +300,21 @@ bool EditorModel::RemoveComponent(eng::Component& component) {
 // --- transform ---
 
 bool EditorModel::SetLocalPosition(eng::Transform& t, eng::Vec3 position) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalPosition(position);
         return true;
     });
 }
 
 bool EditorModel::SetLocalEulerAngles(eng::Transform& t, eng::Vec3 degrees) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalEulerAngles(degrees);
         return true;
     });
 }
 
 bool EditorModel::SetLocalScale(eng::Transform& t, eng::Vec3 scale) {
-    return Edit([&] {
+    return EditValue([&] {
         t.SetLocalScale(scale);
         return true;
     });
@@ -343,6 +356,8 @@ bool EditorModel::RunCommand(eng::Component& component, std::string_view command
 // --- templates ---
 
 eng::SceneObject* EditorModel::PlaceTemplate(std::string_view name, eng::SceneObject* parent) {
+    // Under another instance it would not be kept: such a place means the top level.
+    if (parent && !TemplateOf(*parent).empty()) parent = nullptr;
     if (template_) {
         eng::Log::Warning("editor: a template cannot hold another template's instance; open a scene to place " + std::string(name));
         return nullptr;
@@ -356,6 +371,12 @@ eng::SceneObject* EditorModel::PlaceTemplate(std::string_view name, eng::SceneOb
     });
     if (placed) Select(placed);
     return placed;
+}
+
+std::string EditorModel::TemplateOf(const eng::SceneObject& object) const {
+    for (const eng::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (!t->Owner().InstanceOf().empty()) return t->Owner().InstanceOf();
+    return {};
 }
 
 // --- tile painting ---

@@ -13,7 +13,13 @@ namespace editor {
 bool EditorModel::SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
                            std::string* why) {
     if (held_ && held_->field == &field && held_->component.Get() == &component) held_.reset();
-    return Edit([&] {
+    if (const std::string from = TemplateOf(component.Owner()); !from.empty() && mode_ == EditorMode::Edit) {
+        const std::string reason = field.name + ": the object comes from the template " + from + "; change it there";
+        eng::Log::Warning("editor: " + reason);
+        if (why) *why = reason;
+        return false;
+    }
+    return EditValue([&] {
         std::string reason;
         if (!field.set(component, value, &reason)) {
             eng::Log::Warning("editor: " + field.name + ": " + reason);

@@ -204,6 +204,13 @@ void EditorModel::Settle() {
     if (!now.empty()) bytes_ = std::move(now);
 }
 
+bool EditorModel::EditValue(const std::function<bool()>& edit) {
+    if (!HasScene()) return false;
+    // While playing the run takes the value; Stop goes back to the bytes from before play.
+    if (mode_ != EditorMode::Edit) return edit();
+    return Edit(edit);
+}
+
 void EditorModel::BeginGesture() { ++gesture_; }
 
 void EditorModel::EndGesture() {

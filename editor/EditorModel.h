@@ -139,7 +139,8 @@ public:
 
     // --- fields ---
     // Sets a declared field of a component, then runs its ValueEdited, as one edit. False with
-    // the reason when the value does not fit (the component is then unchanged).
+    // the reason when the value does not fit (the component is then unchanged). While playing
+    // (and in the transform setters below) the value goes to the run and is dropped at Stop.
     bool SetField(eng::Component& component, const eng::FieldInfo& field, const eng::FieldValue& value,
                   std::string* why = nullptr);
     // The same by the field's name (of the component's type or its bases).
@@ -201,6 +202,9 @@ public:
     // instance that follows the template's file; selected. Null with one log line when there is
     // no such template, or when the open file is itself a template.
     eng::SceneObject* PlaceTemplate(std::string_view name, eng::SceneObject* parent = nullptr);
+    // The template the object's tree was placed from (it or an ancestor is an instance), or
+    // empty. A save keeps only an instance's own placement: its insides are not edited here.
+    std::string TemplateOf(const eng::SceneObject& object) const;
 
     // --- tile painting ---
     // The distinct tiles a map holds, by name: what the brush can paint.
@@ -234,11 +238,17 @@ private:
     // A fresh engine with the bytes loaded, as `fileName`; none when they did not load.
     bool Load(const std::string& bytes, const std::string& fileName, bool editMode, std::string* error);
     void DropEngine();
+    // Whether the object lies inside a template's instance (with `rootToo`, or is its root),
+    // which a save keeps only by the root's placement; says so in the log when it does.
+    bool InsideInstance(const eng::SceneObject& object, bool rootToo) const;
     // The scene's bytes as its kind of file (scene or template); empty when it cannot be saved.
     std::string SceneBytes() const;
     std::string Name() const { return file_.filename().string(); }
     // Runs an edit on the scene (false: nothing was done), then records it.
     bool Edit(const std::function<bool()>& edit);
+    // A value's edit (a field, a placement): recorded in edit mode, given to the run while
+    // playing, where Stop drops it.
+    bool EditValue(const std::function<bool()>& edit);
     bool Write(const std::filesystem::path& file, std::string* error);
     // Undo and redo: loads the last bytes of `from` and keeps the present ones on `to`.
     struct Step {

@@ -32,8 +32,7 @@ float ToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
 
 float Snapped(float value, float step) { return step > 0 ? std::round(value / step) * step : value; }
 
-// How far along a unit direction the pointer went, in world units of the axis (for a move) or
-// in arm lengths (for a scale).
+// How far the pointer went along a unit direction of the view, in pixels.
 float Along(eng::Vec2 moved, eng::Vec2 dir) { return moved.Dot(dir); }
 
 }  // namespace

@@ -9,6 +9,7 @@ DUEL_PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libopenal-dev
   libimgui-dev
   fonts-wqy-microhei xvfb xauth
+  libsdl2-dev
 )
 
 # duel_missing_packages [extra packages...]: those of DUEL_PACKAGES and the extras not installed.

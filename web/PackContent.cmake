@@ -1,10 +1,10 @@
 # cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -P PackContent.cmake
 # Copies the content folder for the web page, with every WAV sound encoded as Ogg Vorbis (the
 # Ogg music is copied as it is) and every PNG written again by pngpack; the fog bank, a soft
-# picture shown large, at a quarter of its size (halved twice). Files already up to date are
-# left alone.
+# picture shown large, at half the size the game stores it (a quarter of its layout). Files
+# already up to date are left alone.
 cmake_minimum_required(VERSION 3.25)
-set(quartered Sprites/fog.png)
+set(halved Sprites/fog.png)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
 # The atlas packed at build time is left out: raw pages weigh megabytes, and the page packs its
@@ -28,12 +28,8 @@ foreach(rel ${files})
     if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
       get_filename_component(dir ${to} DIRECTORY)
       file(MAKE_DIRECTORY ${dir})
-      if(rel IN_LIST quartered)
-        execute_process(COMMAND ${PNGPACK} ${from} ${to}.half.png --half RESULT_VARIABLE status)
-        if(status EQUAL 0)
-          execute_process(COMMAND ${PNGPACK} ${to}.half.png ${to} --half RESULT_VARIABLE status)
-        endif()
-        file(REMOVE ${to}.half.png)
+      if(rel IN_LIST halved)
+        execute_process(COMMAND ${PNGPACK} ${from} ${to} --half RESULT_VARIABLE status)
       else()
         execute_process(COMMAND ${PNGPACK} ${from} ${to} RESULT_VARIABLE status)
       endif()

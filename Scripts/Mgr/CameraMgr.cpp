@@ -44,8 +44,8 @@ void CameraMgr::TriggerEnter(eng::Collider& other) { FadeOn(other, kInsideAlpha)
 void CameraMgr::TriggerExit(eng::Collider& other) { FadeOn(other, 1.0f); }
 
 void CameraMgr::DeclareFields(eng::FieldList<CameraMgr>& f) {
-    f.Add("target", &CameraMgr::target);
-    f.Add("offset", &CameraMgr::offset);
-    f.Add("mainCamera", &CameraMgr::mainCamera);
-    f.Add("damp", &CameraMgr::damp).Range(0, 100);
+    f.Add("target", &CameraMgr::target).Heading("Target Follow").Tooltip("The object the camera follows; may be left empty");
+    f.Add("offset", &CameraMgr::offset).Tooltip("Added to the target's world position: the point the camera moves towards");
+    f.Add("mainCamera", &CameraMgr::mainCamera).Tooltip("The scene's camera, for reference");
+    f.Add("damp", &CameraMgr::damp).Range(0, 100).Heading("Dampening").Tooltip("Follow rate per second: the share of the way covered in a frame is frame time times damp");
 }

@@ -231,8 +231,13 @@ void DrawFields(EditorUi& ui, eng::Component& c) {
     for (const eng::FieldInfo* f : type->AllFields()) {
         eng::FieldValue v = f->get(c);
         ImGui::PushID(f->name.c_str());
+        if (!f->heading.empty()) {
+            ImGui::Spacing();
+            ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_HeaderActive), "%s", f->heading.c_str());
+        }
         ui.typing = false;
         const bool changed = f->kind == eng::FieldKind::List ? ListWidget(ui, *f, v) : ValueWidget(ui, *f, f->name.c_str(), v);
+        if (!f->tooltip.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", f->tooltip.c_str());
         if (ui.typing) ui.model.HoldField(c, *f, v);
         if (changed) {
             std::string why;

@@ -54,15 +54,15 @@ void DropOnRow(EditorUi& ui, eng::SceneObject& row, bool showsChildren, Pending&
     ImGui::EndDragDropTarget();
 }
 
-// The row's name as a text field while it is renamed in place (F2).
-bool DrawRenameField(EditorUi& ui, eng::SceneObject& o, Pending& pending) {
-    if (ui.renaming != ui.model.PathOf(o)) return false;
+// The row's name as a text field while it is renamed in place (F2); Enter or a click elsewhere
+// renames, Escape leaves the name as it was.
+void DrawRenameField(EditorUi& ui, eng::SceneObject& o, Pending& pending) {
     ImGui::SetNextItemWidth(-1);
     if (ui.renameFocus) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##rename", &ui.renameText);
     if (ui.renameFocus) {
         ui.renameFocus = false;
-        return true;
+        return;
     }
     if (ImGui::IsKeyPressed(GLFW_KEY_ESCAPE)) {
         ui.renaming.clear();
@@ -70,7 +70,6 @@ bool DrawRenameField(EditorUi& ui, eng::SceneObject& o, Pending& pending) {
         pending = {Pending::Kind::Rename, ui.model.PathOf(o), {}, -1, ui.renameText};
         ui.renaming.clear();
     }
-    return true;
 }
 
 void DrawNode(EditorUi& ui, eng::SceneObject& o, Pending& pending) {

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editor/ui/EditorUi.h"
@@ -73,11 +74,14 @@ bool DrawComponent(EditorUi& ui, eng::Component& c, size_t index) {
     if (open) {
         DrawFields(ui, c);
         if (auto* map = dynamic_cast<eng::Tilemap*>(&c)) DrawBrush(ui, *map);
+        const bool editing = m.Mode() == EditorMode::Edit;
+        if (!editing) ImGui::BeginDisabled();
         for (const std::string& command : m.Commands(c)) {
             if (ImGui::Button(command.c_str())) m.RunCommand(c, command);
             ImGui::SameLine();
         }
         if (ImGui::SmallButton("Remove component")) alive = !m.RemoveComponent(c);
+        if (!editing) ImGui::EndDisabled();
         else ImGui::NewLine();
     }
     ImGui::PopID();
@@ -114,21 +118,36 @@ void DrawInspector(EditorUi& ui) {
         ImGui::End();
         return;
     }
-    // While playing the run is shown, not edited: changes would be lost at stop.
+    // While playing, values (fields, placement) go to the run and are dropped at Stop; the
+    // object's make-up (name, components) is edited only in edit mode.
     const bool editing = m.Mode() == EditorMode::Edit;
-    if (!editing) ImGui::BeginDisabled();
+    if (!editing) ImGui::TextColored({1, 0.8f, 0.35f, 1}, "Playing: changes here last until Stop.");
+    // What a template's instance holds comes from the template's file.
+    const std::string from = m.TemplateOf(*o);
+    if (!from.empty()) ImGui::TextColored({0.6f, 0.8f, 1, 1}, "From the template %s: open it to change its insides.", from.c_str());
     // Widgets of one object are not those of another: a field being typed into when the
     // selection changes cannot report its text as the new object's.
     ImGui::PushID(reinterpret_cast<void*>(static_cast<uintptr_t>(o->InstanceId())));
+    // The field names take a share of the panel that grows with it, so dragging the panel wider
+    // gives long names their room.
+    ImGui::PushItemWidth(-std::max(130.0f, ImGui::GetWindowWidth() * 0.42f));
+    if (!editing) ImGui::BeginDisabled();
     DrawObjectHeader(m, *o);
+    if (!editing) ImGui::EndDisabled();
+    const bool inside = !from.empty() && o->InstanceOf().empty();
+    if (inside) ImGui::BeginDisabled();
     DrawTransform(m, o->GetTransform());
+    if (inside) ImGui::EndDisabled();
+    if (!from.empty()) ImGui::BeginDisabled();
     // The live components (a removed one stays in the object's list until the frame ends).
     const std::vector<eng::Component*> components = o->GetComponents<eng::Component>();
     for (size_t i = 1; i < components.size(); ++i)
         if (!DrawComponent(ui, *components[i], i)) break;
+    if (!editing && from.empty()) ImGui::BeginDisabled();
     if (m.Selected() == o) DrawAddComponent(ui, *o);
+    if (!editing || !from.empty()) ImGui::EndDisabled();
+    ImGui::PopItemWidth();
     ImGui::PopID();
-    if (!editing) ImGui::EndDisabled();
     ImGui::End();
 }
 

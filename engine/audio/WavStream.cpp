@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/text/SafeText.h"
 
 namespace eng {
 
@@ -38,10 +36,6 @@ std::string Header(int sampleRate, uint32_t dataBytes) {
 std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 }  // namespace
-
-WavStream::~WavStream() {
-    if (file_.IsOpen() && !Close()) Log::Error("Cannot write sound " + OneLine(path_.string(), 400) + ": " + failure_);
-}
 
 bool WavStream::Open(const std::filesystem::path& path, int sampleRate, uint64_t mostDataBytes) {
     path_ = path;

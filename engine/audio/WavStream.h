@@ -18,8 +18,8 @@ public:
     static constexpr uint64_t kMostDataBytes = 0xFFFFFFFFull - 44;
 
     WavStream() = default;
-    // Closes the file if it is open (failures are then only logged).
-    ~WavStream();
+    // Drops a file that was not closed: the old one (if any) stays as it was.
+    ~WavStream() = default;
     WavStream(const WavStream&) = delete;
     WavStream& operator=(const WavStream&) = delete;
 

@@ -32,7 +32,8 @@ std::vector<NamedImage> AtlasComposer::Pack(std::vector<NamedImage> batch) {
             std::memcpy(page + (static_cast<size_t>(spot->y + row) * size + spot->x) * 4,
                         pixels.data() + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
         atlas_.pages[static_cast<size_t>(spot->page)].rows = packer_.RowsUsed(spot->page);
-        atlas_.images.push_back({n.name, spot->page, spot->x, spot->y, n.image.width, n.image.height});
+        atlas_.images.push_back({n.name, spot->page, spot->x, spot->y, n.image.width, n.image.height,
+                                 OpaqueRows(n.image), InkBoxes(n.image)});
     }
     return tooLarge;
 }

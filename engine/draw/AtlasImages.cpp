@@ -62,4 +62,41 @@ std::vector<uint8_t> PagePixels(const PixelImage& img, int pad) {
     return out;
 }
 
+int OpaqueRows(const PixelImage& img) {
+    int rows = 0;
+    for (int y = img.height - 1; y >= 0; --y, ++rows) {
+        const uint8_t* row = img.Row(y);
+        for (int x = 0; x < img.width; ++x)
+            if (row[x * 4 + 3] != 255) return rows;
+    }
+    return rows;
+}
+
+std::vector<InkBox> InkBoxes(const PixelImage& img) {
+    constexpr int kBandWidth = 32, kMostBands = 32, kSmallest = 256;
+    std::vector<InkBox> boxes;
+    if (img.width < kSmallest || img.height < kSmallest / 4) return boxes;
+    const int bands = std::min(kMostBands, img.width / kBandWidth);
+    long area = 0;
+    for (int b = 0; b < bands; ++b) {
+        const int x0 = b * img.width / bands, x1 = (b + 1) * img.width / bands;
+        int low = img.height, high = -1;  // rows from the bottom holding ink
+        for (int y = 0; y < img.height; ++y) {
+            const uint8_t* row = img.Row(img.height - 1 - y);
+            for (int x = std::max(0, x0 - 1); x < std::min(img.width, x1 + 1); ++x)
+                if (row[x * 4 + 3] != 0) {
+                    low = std::min(low, y);
+                    high = y;
+                    break;
+                }
+        }
+        if (high < 0) continue;
+        const InkBox box{x0, x1, std::max(0, low - 1), std::min(img.height, high + 2)};
+        area += static_cast<long>(x1 - x0) * (box.y1 - box.y0);
+        boxes.push_back(box);
+    }
+    if (area * 10 > static_cast<long>(img.width) * img.height * 9) boxes.clear();
+    return boxes;
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/draw/PixelImage.h"
+#include "engine/draw/TextureRegion.h"
 
 namespace eng {
 
@@ -29,5 +30,16 @@ void SortForPacking(std::vector<NamedImage>& images);
 // The image with `pad` pixels of its own edge copied around it (so filtering never bleeds in
 // from a neighbour), premultiplied by alpha, bottom row first: the bytes of its rectangle on a page.
 std::vector<uint8_t> PagePixels(const PixelImage& image, int pad);
+
+// How many rows, counted from the bottom of the image, have every pixel fully opaque (alpha
+// 255): the part of the picture that hides whatever lies under it. The image's height when it
+// is opaque throughout.
+int OpaqueRows(const PixelImage& image);
+
+// Where a large picture has ink: its columns cut into bands side by side, each band's box
+// spanning the rows that hold any alpha in it or in the column beside it, and one row more
+// above and below (linear filtering spreads ink that far), empty bands left out. Empty when boxes would spare less than a tenth of the picture's area, or the
+// picture is too small for them to be worth their extra quads.
+std::vector<InkBox> InkBoxes(const PixelImage& image);
 
 }  // namespace eng

@@ -147,10 +147,8 @@ void FrameDraw::AddSprite(const SpriteRenderer& r, DrawTextures& textures) {
     const Vec3 corners[4] = {wc[0], wc[1], wc[2], wc[3]};
     if (OutsideView(corners)) return;
     const TextureRegion& tex = textures.Get(r.sprite->Texture());
-    const Rect uv = r.sprite->UvRect();
-    const Vec2 a = tex.Uv({uv.x, uv.y}), b = tex.Uv({uv.x + uv.width, uv.y + uv.height});
     world_.BeginItem(r.SortingLayerIndex(), r.sortingOrder, Depth(r.GetTransform().Position()));
-    world_.AddQuad(tex.texture, corners, a.x, a.y, b.x, b.y, Tint(r.color, r));
+    world_.AddPicture(tex, corners, r.sprite->UvRect(), Tint(r.color, r));
 }
 
 void FrameDraw::AddTilemap(const TilemapRenderer& r, DrawTextures& textures) {
@@ -164,10 +162,7 @@ void FrameDraw::AddTilemap(const TilemapRenderer& r, DrawTextures& textures) {
                                  map->CellToWorld({cell.x + 1, cell.y + 1, cell.z}),
                                  map->CellToWorld({cell.x, cell.y + 1, cell.z})};
         if (OutsideView(corners)) return;
-        const TextureRegion& tex = textures.Get(tile.sprite->Texture());
-        const Rect uv = tile.sprite->UvRect();
-        const Vec2 a = tex.Uv({uv.x, uv.y}), b = tex.Uv({uv.x + uv.width, uv.y + uv.height});
-        world_.AddQuad(tex.texture, corners, a.x, a.y, b.x, b.y, color);
+        world_.AddPicture(textures.Get(tile.sprite->Texture()), corners, tile.sprite->UvRect(), color);
     });
 }
 
@@ -188,7 +183,8 @@ void FrameDraw::AddParticles(const ParticleEffect& effect, DrawTextures& texture
         // Facing the camera whatever the effect's own rotation.
         const Vec3 r = cameraRight_ * (p.size * 0.5f), u = cameraUp_ * (p.size * 0.5f);
         const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        world_.AddQuad(dot.texture, corners, dot.u0, dot.v0, dot.u1, dot.v1, p.color, def_.additiveParticles);
+        world_.AddQuad(dot.texture, corners, dot.u0, dot.v0, dot.u1, dot.v1, p.color,
+                       def_.additiveParticles ? Blend::Add : Blend::Over);
     }
 }
 

@@ -70,6 +70,10 @@ public:
     const DrawList& Gui() const { return gui_; }
     // Draw calls of the three passes.
     int DrawCallCount() const { return world_.DrawCallCount() + screen_.DrawCallCount() + gui_.DrawCallCount(); }
+    // Pixels the three passes shade on a `screen` of pixels (the screen once is its area).
+    double ShadedPixels(Vec2 screen) const {
+        return world_.ShadedPixels(screen) + screen_.ShadedPixels(screen) + gui_.ShadedPixels(screen);
+    }
 
     // --- for the drawables (see Drawables.h), while a pass is being made ---
     // The world pass: an item begins with BeginItem (its sort key), then its quads.

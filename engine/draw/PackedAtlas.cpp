@@ -55,6 +55,20 @@ std::string StringField(const json& object, const char* key) {
 
 int Whole(const json& object, const char* key, int lo, int hi) { return WholeNumber<int>(Field(object, key), key, lo, hi); }
 
+// Boxes inside the image, side by side from the left, none empty.
+std::vector<InkBox> InkList(const json& list, int width, int height) {
+    std::vector<InkBox> boxes;
+    for (const json& b : list) {
+        if (!b.is_array() || b.size() != 4) throw std::runtime_error("an ink box is not four numbers");
+        const InkBox box{WholeNumber<int>(b[0], "ink", 0, width), WholeNumber<int>(b[1], "ink", 0, width),
+                         WholeNumber<int>(b[2], "ink", 0, height), WholeNumber<int>(b[3], "ink", 0, height)};
+        if (box.x0 >= box.x1 || box.y0 >= box.y1 || (!boxes.empty() && box.x0 < boxes.back().x1))
+            throw std::runtime_error("the ink boxes are empty or not side by side");
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 // A page file's name: a plain file beside the description, never a path out of its folder.
 bool PlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -74,13 +88,18 @@ std::string PackedAtlas::Text() const {
     json& s = j["sources"] = json::array();
     for (const Source& src : sources) s.push_back({{"file", src.file}, {"bytes", src.bytes}, {"hash", Hex(src.hash)}});
     json& i = j["images"] = json::array();
-    for (const Image& img : images)
+    for (const Image& img : images) {
         i.push_back({{"name", img.name},
                      {"page", img.page},
                      {"x", img.x},
                      {"y", img.y},
                      {"width", img.width},
-                     {"height", img.height}});
+                     {"height", img.height},
+                     {"opaqueRows", img.opaqueRows}});
+        if (img.ink.empty()) continue;
+        json& ink = i.back()["ink"] = json::array();
+        for (const InkBox& b : img.ink) ink.push_back({b.x0, b.x1, b.y0, b.y1});
+    }
     return j.dump(1) + "\n";
 }
 
@@ -114,6 +133,9 @@ std::optional<PackedAtlas> PackedAtlas::Parse(std::string_view text, std::string
                       Whole(i, "y", 0, atlas.pageSize),
                       Whole(i, "width", 1, atlas.pageSize),
                       Whole(i, "height", 1, atlas.pageSize)};
+            // Optional: without it no row counts as opaque, which draws right, only blended.
+            if (i.contains("opaqueRows")) img.opaqueRows = Whole(i, "opaqueRows", 0, img.height);
+            if (i.contains("ink")) img.ink = InkList(List(i, "ink"), img.width, img.height);
             const std::string what = "image " + OneLine(img.name);
             if (!names.insert(img.name).second) throw std::runtime_error(what + " is there twice");
             const int w = img.width + 2 * atlas.padding, h = img.height + 2 * atlas.padding;

@@ -8,7 +8,8 @@
 //   {"format": 1, "pageSize": 2048, "padding": 2,
 //    "pages":   [{"file": "sprites-0.rgba", "rows": 1480}],
 //    "sources": [{"file": "Sprites/hero.png", "bytes": 20246, "hash": "9f03c1d2e4b5a687"}],
-//    "images":  [{"name": "#dot", "page": 0, "x": 0, "y": 0, "width": 32, "height": 32}]}
+//    "images":  [{"name": "#dot", "page": 0, "x": 0, "y": 0, "width": 32, "height": 32,
+//                 "opaqueRows": 0, "ink": [[x0, x1, y0, y1], ...]}]}
 //
 // `sources` are the picture files it was made from (resource paths, their size and content
 // hash): the atlas stands for them only while they are unchanged. `images` are in packing order,
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/draw/TextureRegion.h"
 
 namespace eng {
 
@@ -40,6 +43,8 @@ struct PackedAtlas {
         std::string name;
         int page = 0, x = 0, y = 0;  // the padded rectangle's corner
         int width = 0, height = 0;   // the image itself, without padding
+        int opaqueRows = 0;          // rows from its bottom with every pixel opaque (OpaqueRows); optional
+        std::vector<InkBox> ink = {};  // where it has ink (InkBoxes); optional, empty: all of it
     };
 
     int pageSize = 0;

@@ -25,6 +25,8 @@ struct FieldInfo {
     // References the component cannot work without: a scene or template that leaves one empty
     // is refused at load. A list needs at least this many entries, each set; 0: may stay empty.
     size_t required = 0;
+    std::string heading;                        // the inspector shows it above the field (a group's title)
+    std::string tooltip;                        // the inspector shows it when the pointer rests on the field
 
     // The field's current value on `self` (a component of the declaring type or derived from it).
     std::function<FieldValue(const Component& self)> get;
@@ -40,6 +42,15 @@ struct FieldInfo {
     // Chainable refinements used while declaring.
     FieldInfo& Range(double min, double max) {
         range = std::make_pair(min, max);
+        return *this;
+    }
+    // The inspector's title above this field, and its help text.
+    FieldInfo& Heading(std::string text) {
+        heading = std::move(text);
+        return *this;
+    }
+    FieldInfo& Tooltip(std::string text) {
+        tooltip = std::move(text);
         return *this;
     }
     // Marks a string field as naming content of that kind.

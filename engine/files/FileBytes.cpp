@@ -18,7 +18,7 @@ struct Fd {
     }
 };
 
-// Reads up to `want` bytes into `out` from its end on; false on a read error.
+// Reads up to `want` bytes onto the end of `out`; false on a read error.
 template <class Buffer>
 bool ReadUpTo(int fd, Buffer& out, size_t want) {
     size_t got = out.size();
@@ -49,25 +49,24 @@ std::optional<Buffer> ReadStart(const std::filesystem::path& path, size_t count,
     Buffer bytes;
     if (S_ISREG(info.st_mode)) {
         if (static_cast<uintmax_t>(info.st_size) > limit) return fail(FileError::TooLarge);
-        // The size is known, so one read; a file that grew since is read to its end all the same.
+        // The size is known: one read into a buffer of that size.
         if (!ReadUpTo(file.fd, bytes, std::min(count, static_cast<size_t>(info.st_size)))) return fail(FileError::CannotRead);
+        if (bytes.size() >= count) return bytes;
     }
-    // A pipe or a device has no size: it is read in blocks, and refused once it passes the limit.
-    const size_t most = std::min(count, limit);
-    while (bytes.size() < most) {
-        const size_t before = bytes.size();
-        if (!ReadUpTo(file.fd, bytes, std::min<size_t>(most - before, 1 << 16))) return fail(FileError::CannotRead);
-        if (bytes.size() == before) return bytes;  // the end
-    }
-    if (count > limit) {  // a whole file was asked for: it must end here
-        char one = 0;
-        ssize_t n;
-        while ((n = ::read(file.fd, &one, 1)) < 0 && errno == EINTR) {
-        }
+    // The rest in blocks: all of a pipe or a device, which have no size, and what a regular file
+    // gained since (usually nothing: one read that finds the end). Refused once past the limit.
+    char block[16 << 10];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(FileError::CannotRead);
-        if (n > 0) return fail(FileError::TooLarge);
+        if (n == 0) return bytes;
+        const auto got = static_cast<size_t>(n);
+        if (got > limit - std::min(limit, bytes.size())) return fail(FileError::TooLarge);
+        const size_t keep = std::min(got, count - bytes.size());
+        bytes.insert(bytes.end(), block, block + keep);
+        if (bytes.size() >= count) return bytes;
     }
-    return bytes;
 }
 
 std::string Size(size_t bytes) {

@@ -100,8 +100,12 @@ void GlRenderer::DrawGui() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(background_.r, background_.g, background_.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Opaque quads over the whole screen (the sky) leave nothing of a clear to see.
+    if (!frame_.World().OpaqueCovers(screen) && !frame_.Screen().OpaqueCovers(screen)) {
+        glClearColor(background_.r, background_.g, background_.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++clears_;
+    }
     batch_.Draw(frame_.World());
     batch_.Draw(frame_.Screen());
     batch_.Draw(frame_.Gui());

@@ -58,6 +58,8 @@ public:
     void SkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
     bool DrewLastFrame() const { return drewLastFrame_; }
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Frames drawn on a cleared screen: those whose opaque quads left some of it uncovered.
+    uint64_t FramesCleared() const { return clears_; }
     // The next frame is drawn whatever it holds (the window's picture was lost).
     void RequestRedraw() { redrawRequested_ = true; }
     // The texture atlas pages in use (for reports).
@@ -92,6 +94,7 @@ private:
     bool drewLastFrame_ = true;
     uint64_t drawnSignature_ = 0;
     uint64_t framesDrawn_ = 0;
+    uint64_t clears_ = 0;
 };
 
 }  // namespace eng

@@ -70,7 +70,8 @@ std::optional<TextureRegion> TextureAtlas::Add(const PixelImage& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     if (const auto spot = packer_.Place(w, h)) {
-        const TextureRegion r = RegionAt(*spot, image.width, image.height);
+        TextureRegion r = RegionAt(*spot, image.width, image.height);
+        r.opaqueRows = OpaqueRows(image);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return r;
@@ -85,6 +86,7 @@ std::optional<TextureRegion> TextureAtlas::Add(const PixelImage& image) {
     TextureRegion r;
     r.width = image.width;
     r.height = image.height;
+    r.opaqueRows = OpaqueRows(image);
     r.texture = NewTexture(w, h, pixels.data());
     own_.push_back(r.texture);
     r.u0 = static_cast<float>(pad) / w;
@@ -119,6 +121,7 @@ std::optional<std::vector<TextureRegion>> TextureAtlas::AdoptPacked(const Packed
             return std::nullopt;
         }
         regions.push_back(RegionAt(*spot, img.width, img.height));
+        regions.back().opaqueRows = img.opaqueRows;
     }
     for (size_t n = 0; n < pages.size(); ++n) packer_.LimitRows(static_cast<int>(n), packed.pages[n].rows);
     return regions;

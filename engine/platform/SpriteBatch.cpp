@@ -101,13 +101,21 @@ void SpriteBatch::Draw(const DrawList& pass) {
     glEnableVertexAttribArray(kColor);
     boundBase_ = UINT32_MAX;
     uint32_t bound = UINT32_MAX;
-    pass.ForEachDrawCall([&](uint32_t texture, uint32_t chunk, uint32_t first, uint32_t count) {
-        if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+    int blending = -1;  // unknown until the first call sets it
+    pass.ForEachDrawCall([&](const DrawList::Run& run, uint32_t chunk, uint32_t first, uint32_t count) {
+        if (run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
+        // An opaque run replaces the pixels it covers: blending it would change nothing.
+        if (const int blend = run.opaque ? 0 : 1; blend != blending) {
+            if (blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blending = blend;
+        }
         BindVertices(chunk);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(static_cast<size_t>(first) * 6 * sizeof(uint16_t)));
         ++stats_.drawCalls;
     });
+    if (blending == 0) glEnable(GL_BLEND);  // as the renderer set it for whatever comes next
     stats_.quads += pass.QuadCount();
     ++stats_.passes;
 }

@@ -20,6 +20,7 @@ void TextureCache::Create(const TextureAtlasDef& def) {
 void TextureCache::Destroy() {
     atlas_.Destroy();
     regions_.clear();
+    ink_.clear();
     white_ = dot_ = {};
 }
 
@@ -101,7 +102,11 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string* why) {
 bool TextureCache::Adopt(const PackedAtlas& packed, std::span<const std::span<const uint8_t>> pages) {
     const auto regions = atlas_.AdoptPacked(packed, pages);
     if (!regions) return false;
-    for (size_t i = 0; i < regions->size(); ++i) regions_[packed.images[i].name] = (*regions)[i];
+    for (size_t i = 0; i < regions->size(); ++i) {
+        const PackedAtlas::Image& img = packed.images[i];
+        TextureRegion& r = regions_[img.name] = (*regions)[i];
+        if (!img.ink.empty()) r.ink = ink_[img.name] = img.ink;
+    }
     TakeBuiltIns();
     return true;
 }

@@ -49,6 +49,7 @@ private:
 
     TextureAtlas atlas_;
     std::unordered_map<std::string, TextureRegion> regions_;
+    std::unordered_map<std::string, std::vector<InkBox>> ink_;  // what the regions' ink spans show
     TextureRegion white_, dot_;
 };
 

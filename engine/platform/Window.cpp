@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -79,6 +80,8 @@ GLFWwindow* Create(const WindowDef& def, int creationApi) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+    // Read by the driver when the display is first opened, so before GLFW opens it.
+    if (def.softwareRendererThreads > 0) setenv("LP_NUM_THREADS", std::to_string(def.softwareRendererThreads).c_str(), 0);
     glfwSetErrorCallback(OnGlfwError);
     g_lastError.clear();
     g_opening = true;

@@ -21,6 +21,11 @@ struct WindowDef {
     bool resizable = true;
     bool visible = true;  // false: an offscreen window (screenshots under a virtual display)
     bool vsync = true;
+    // Threads Mesa's software renderer (llvmpipe, where there is no GPU) draws with; 0 leaves
+    // its default of one a core. A duel frame needs about two cores' worth at 60 frames a
+    // second: one thread misses the pace, and each further one only adds the cost of handing
+    // it tiles. A value the user set in LP_NUM_THREADS wins. The pictures are the same.
+    int softwareRendererThreads = 2;
 };
 
 // What happened in the window since the input source last drained it. Positions are window

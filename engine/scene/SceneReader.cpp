@@ -44,8 +44,30 @@ struct LoadError {
         if (!part->empty()) line += ": " + *part;
     line += ": " + reason;
     if (!at.pointer.empty()) line += " (at " + at.pointer + ")";
+    // A template's error inside another's grows at the front and its reason is at the end: a
+    // long line keeps both ends.
+    constexpr size_t kHead = 300, kTail = 600;
+    if (line.size() > kHead + kTail) {
+        size_t head = kHead, tail = line.size() - kTail;
+        while ((static_cast<unsigned char>(line[head]) & 0xC0) == 0x80) --head;  // whole characters
+        while ((static_cast<unsigned char>(line[tail]) & 0xC0) == 0x80) ++tail;
+        line = line.substr(0, head) + " ... " + line.substr(tail);
+    }
     // Names and keys come from the file: whatever they hold, the line stays one clean line.
-    throw LoadError{OneLine(line, 1000)};
+    throw LoadError{OneLine(line, 1100)};
+}
+
+// Templates being loaded, to refuse a template that names itself through others.
+std::vector<std::string>& LoadingTemplates() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Set when a chain of templates is refused for its length, until the outermost load returns:
+// the templates between pass the line up as it is, so it is not buried under one prefix a level.
+bool& TemplateChainTooLong() {
+    static bool tooLong = false;
+    return tooLong;
 }
 
 struct ComponentEntry {
@@ -466,6 +488,7 @@ private:
                 if (f.content == ContentKind::Template) {
                     std::string why;
                     SceneObject* t = LoadTemplate(scene_, v.get<std::string>(), &why);
+                    if (!t && isTemplate_ && TemplateChainTooLong()) throw LoadError{why};
                     if (!t) Throw(file_, at, why);
                     return FieldValue(static_cast<Object*>(t));
                 }
@@ -494,11 +517,6 @@ private:
     SceneObject* root_ = nullptr;
 };
 
-// Templates being loaded, to refuse a template that names itself through others.
-std::vector<std::string>& LoadingTemplates() {
-    static std::vector<std::string> names;
-    return names;
-}
 
 }  // namespace
 
@@ -548,6 +566,7 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
     }
     // Each template named by another is read inside the reading of that one.
     if (loading.size() >= kMaxTemplateNesting) {
+        TemplateChainTooLong() = true;
         if (why)
             *why = OneLine(std::string(fileName) + ": templates name templates more than " +
                                std::to_string(kMaxTemplateNesting) + " deep",
@@ -562,6 +581,7 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
         if (why) *why = e.line;
     }
     loading.pop_back();
+    if (loading.empty()) TemplateChainTooLong() = false;
     return root;
 }
 

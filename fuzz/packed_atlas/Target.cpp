@@ -1,7 +1,8 @@
 // The description of the atlas packed at build time (Resources/Atlas/sprites.json), read as the
 // renderer reads it before trusting the pages. A description that is accepted has every image
-// inside its page's rows at the spot the packer gives the same sizes, no name twice, and page
-// files that stay in its folder; written again it reads back the same.
+// inside its page's rows at the spot the packer gives the same sizes, no name twice, opaque
+// rows and ink boxes inside the image (the boxes side by side), and page files that stay in its
+// folder; written again it reads back the same.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -31,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          img.y + h <= atlas->pages[static_cast<size_t>(img.page)].rows &&
                          img.x + w <= atlas->pageSize,
                      "image " + img.name + " lies outside its page");
+        fuzz::Expect(img.opaqueRows >= 0 && img.opaqueRows <= img.height, "image " + img.name + " has opaque rows it lacks");
+        for (size_t b = 0; b < img.ink.size(); ++b) {
+            const eng::InkBox& box = img.ink[b];
+            fuzz::Expect(box.x0 >= (b ? img.ink[b - 1].x1 : 0) && box.x0 < box.x1 && box.x1 <= img.width &&
+                             box.y0 >= 0 && box.y0 < box.y1 && box.y1 <= img.height,
+                         "image " + img.name + " has ink boxes outside it, empty or overlapping");
+        }
     }
     for (const eng::PackedAtlas::Page& page : atlas->pages)
         fuzz::Expect(page.file.find('/') == std::string::npos && page.file != ".." && page.rows <= atlas->pageSize,

@@ -8,8 +8,7 @@
 #include <sstream>
 
 #include "Scripts/Tool/SpriteShadow.h"
-#include "editor/EditorModel.h"
-#include "support/GameContent.h"
+#include "DuelEditorFixture.h"
 #include "engine/fields/FieldInfo.h"
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
@@ -20,21 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DuelInEditor : ::testing::Test {
+struct DuelInEditor : DuelEditorTest {
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json", &why)) << why;
+        DuelEditorTest::SetUp();
         model.Frame(1.0f / 60);
         ASSERT_FALSE(model.Dirty()) << "the duel as checked in has nothing to settle";
-        file = model.Bytes();
     }
-    eng::SceneObject& Obj(const char* name) {
-        eng::SceneObject* o = model.GetScene().FindObject(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    editor::EditorModel model{editor::SceneFilesFormat(), GameContentHooks()};
-    std::string file;
 };
 
 std::string ReadAll(const fs::path& p) {

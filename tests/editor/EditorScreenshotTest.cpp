@@ -32,6 +32,7 @@ protected:
 #ifndef DUEL_HAS_EDITOR
 
 TEST_F(EditorScreenshotTest, EditorWindowShowsPanelsAndTheScene) { GTEST_SKIP() << "this build has no editor"; }
+TEST_F(EditorScreenshotTest, ATemplateOpensAndTheSelectionShowsItsHandles) { GTEST_SKIP() << "this build has no editor"; }
 
 #else
 
@@ -109,6 +110,69 @@ TEST_F(EditorScreenshotTest, EditorWindowShowsPanelsAndTheScene) {
     EXPECT_GT(leftText, 0.005) << "hierarchy text share " << leftText;
     EXPECT_LT(Share(*img, 930, 100, 1280, 700, [&](Rgb c) { return Near(c, bg, 30); }), 0.01)
         << "the inspector is not the scene";
+}
+
+namespace {
+
+// Pixels of the move handles' colours (the red x arm, the green y arm) in a box of the picture.
+struct HandlePixels {
+    int red = 0, green = 0;
+};
+HandlePixels CountHandles(const eng::PixelImage& img, int x0, int y0, int x1, int y1) {
+    HandlePixels n;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = At(img, x, y);
+            n.red += Near(c, {235, 70, 60}, 24);
+            n.green += Near(c, {90, 210, 80}, 24);
+        }
+    return n;
+}
+
+}  // namespace
+
+// A template file opens in the editor as its own document (its name in the hierarchy, its
+// components in the inspector), and selecting it draws the move handles over the scene view:
+// an x arm and a y arm that are not there without a selection.
+TEST_F(EditorScreenshotTest, ATemplateOpensAndTheSelectionShowsItsHandles) {
+    if (!duel_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string text = duel_test::ReadFile(DUEL_SOURCE_DIR "/Resources/Scenes/Templates/DamageText_1.template.json");
+    ASSERT_FALSE(text.empty());
+    Write("DamageText_1.template.json", text);
+    const duel_test::RunResult plain = RunUnderXvfb("--edit DamageText_1.template.json --screenshot plain.png --at 0.5");
+    if (std::string why = duel_test::NoDisplayReason(plain); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(plain.status, 0) << "stdout: " << plain.out << "\nstderr: " << plain.err;
+    const duel_test::RunResult chosen =
+        RunUnderXvfb("--edit DamageText_1.template.json --select DamageText_1 --screenshot handles.png --at 0.5");
+    ASSERT_EQ(chosen.status, 0) << "stdout: " << chosen.out << "\nstderr: " << chosen.err;
+    EXPECT_EQ(duel_test::ReadFile(Path("DamageText_1.template.json")), text) << "looking saves nothing";
+
+    std::optional<eng::PixelImage> before = eng::LoadPng(Path("plain.png"));
+    std::optional<eng::PixelImage> after = eng::LoadPng(Path("handles.png"));
+    ASSERT_TRUE(before && after);
+    // The scene view, between the hierarchy and the inspector, over the log.
+    const HandlePixels none = CountHandles(*before, 270, 80, 910, 540);
+    const HandlePixels shown = CountHandles(*after, 270, 80, 910, 540);
+    EXPECT_LT(none.red + none.green, 20) << "no selection, no handles";
+    EXPECT_GT(shown.red, 150) << "the x arm";
+    EXPECT_GT(shown.green, 150) << "the y arm";
+    // The template's root is in the hierarchy (light text on the dark panel, top left) in both.
+    const double listed = Share(*after, 0, 100, 250, 130, [](Rgb c) { return c.r + c.g + c.b > 450; });
+    EXPECT_GT(listed, 0.01) << "hierarchy text share " << listed;
+
+    // The same over the duel: the monster selected adds its arms to the picture.
+    const std::string duel = "--edit " DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json";
+    const duel_test::RunResult bare = RunUnderXvfb(duel + " --screenshot bare.png --at 0.5");
+    const duel_test::RunResult picked = RunUnderXvfb(duel + " --select Monster --screenshot monster.png --at 0.5");
+    ASSERT_EQ(bare.status, 0) << "stdout: " << bare.out << "\nstderr: " << bare.err;
+    ASSERT_EQ(picked.status, 0) << "stdout: " << picked.out << "\nstderr: " << picked.err;
+    std::optional<eng::PixelImage> bareShot = eng::LoadPng(Path("bare.png"));
+    std::optional<eng::PixelImage> monsterShot = eng::LoadPng(Path("monster.png"));
+    ASSERT_TRUE(bareShot && monsterShot);
+    const HandlePixels without = CountHandles(*bareShot, 270, 120, 910, 540);
+    const HandlePixels with = CountHandles(*monsterShot, 270, 120, 910, 540);
+    EXPECT_GT(with.red - without.red, 150);
+    EXPECT_GT(with.green - without.green, 100);
 }
 
 #endif

@@ -7,31 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorModel.h"
-#include "support/GameContent.h"
+#include "DuelEditorFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 
 namespace {
 
-struct DuelHierarchy : ::testing::Test {
-    void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(model.Open(DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json", &why)) << why;
-        file = model.Bytes();
-    }
-    eng::SceneObject& Obj(const char* name) {
-        eng::SceneObject* o = model.GetScene().FindObject(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
+struct DuelHierarchy : DuelEditorTest {
     std::vector<std::string> RootNames() {
         std::vector<std::string> names;
         for (eng::SceneObject* o : model.Roots()) names.push_back(o->Name());
         return names;
     }
-    editor::EditorModel model{editor::SceneFilesFormat(), GameContentHooks()};
-    std::string file;
 };
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {

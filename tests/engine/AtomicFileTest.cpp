@@ -163,7 +163,7 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
 }
 
 // At the most the file may hold the stream keeps what fits, says it is full, and completes a
-// file that reads back; a stream that failed leaves the old file.
+// file that reads back; a stream that failed or was never closed leaves the old file.
 TEST_F(AtomicFileTest, WavStreamsStopWholeAtTheirSizeLimit) {
     const fs::path file = dir / "mix.wav";
     WavStream wav;
@@ -183,6 +183,12 @@ TEST_F(AtomicFileTest, WavStreamsStopWholeAtTheirSizeLimit) {
     EXPECT_EQ(clip->Sample(499), 16384);
 
     const std::string before = Read(file);
+    {
+        WavStream dropped;  // a run that ends before its mix is closed
+        ASSERT_TRUE(dropped.Open(file, 8000));
+        EXPECT_TRUE(dropped.Write(block));
+    }
+    EXPECT_EQ(Read(file), before);
     {
         DiskLimit limit(2000);
         WavStream failing;

@@ -54,6 +54,182 @@ struct NamedTextures : DrawTextures {
 
 }  // namespace
 
+// Opaque pictures drawn with an opaque colour need no blending: their quads come in runs of
+// their own, and a picture opaque only up to some row is split there into an opaque quad and
+// a blended one that meet on the same texture row.
+TEST(DrawListTest, OpaqueRowsOfAPictureDrawInRunsWithoutBlending) {
+    TextureRegion picture{7, 0, 0, 1, 0.5f};  // the bottom half of its page
+    picture.width = 10;
+    picture.height = 100;
+    const Vec3 corners[4] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}};
+    struct Case {
+        const char* name;
+        int opaqueRows;
+        Rect part;
+        float alpha;
+        std::vector<uint32_t> opaque;  // each quad's run: 1 opaque
+        float splitY, splitV;          // where the two quads meet, when there are two
+    };
+    const Case cases[] = {
+        {"opaque throughout", 100, {0, 0, 1, 1}, 1, {1}, 0, 0},
+        {"opaque but drawn see-through", 100, {0, 0, 1, 1}, 0.99f, {0}, 0, 0},
+        {"see-through", 0, {0, 0, 1, 1}, 1, {0}, 0, 0},
+        {"opaque up to a quarter", 25, {0, 0, 1, 1}, 1, {1, 0}, 5, 0.125f},
+        {"the upper half of a picture opaque up to three quarters", 75, {0, 0.5f, 1, 0.5f}, 1, {1, 0}, 10, 0.375f},
+        {"a part above the opaque rows", 25, {0, 0.5f, 1, 0.5f}, 1, {0}, 0, 0},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture.opaqueRows = c.opaqueRows;
+        list.Begin(kIdentity, false);
+        list.AddPicture(picture, corners, c.part, Color::White().WithAlpha(c.alpha));
+        list.End();
+        std::vector<uint32_t> opaque;
+        for (const DrawList::Run& r : list.Runs()) opaque.insert(opaque.end(), r.count, r.opaque);
+        EXPECT_EQ(opaque, c.opaque);
+        const auto& v = list.Vertices();
+        ASSERT_EQ(v.size(), c.opaque.size() * 4);
+        EXPECT_FLOAT_EQ(v.front().y, 0);
+        EXPECT_FLOAT_EQ(v.back().y, 20);
+        EXPECT_FLOAT_EQ(v.front().v, c.part.y * 0.5f) << "the part's bottom on the page";
+        EXPECT_FLOAT_EQ(v.back().v, (c.part.y + c.part.height) * 0.5f) << "and its top";
+        if (v.size() == 8) {
+            EXPECT_FLOAT_EQ(v[2].y, c.splitY) << "the opaque quad's top";
+            EXPECT_FLOAT_EQ(v[4].y, c.splitY) << "the blended quad's bottom";
+            EXPECT_FLOAT_EQ(v[2].v, c.splitV);
+            EXPECT_FLOAT_EQ(v[4].v, c.splitV);
+        }
+    }
+}
+
+// A picture that knows where its ink is draws a quad for each box of it, over the part of the
+// sprite's quad the box shows, with the texture coordinates of that box.
+TEST(DrawListTest, APictureWithInkBoxesDrawsOnlyThem) {
+    const InkBox boxes[] = {{0, 50, 10, 40}, {50, 100, 0, 20}};
+    TextureRegion picture{3, 0.5f, 0, 1, 0.5f};  // the page's bottom-right quarter
+    picture.width = 100;
+    picture.height = 40;
+    picture.ink = boxes;
+    const Vec3 corners[4] = {{-10, -2, 0}, {10, -2, 0}, {10, 2, 0}, {-10, 2, 0}};  // 20 x 4 units
+    DrawList list;
+    list.Begin(kIdentity, false);
+    list.AddPicture(picture, corners, {0, 0, 1, 1}, Color::White());
+    list.AddPicture(picture, corners, {0, 0, 0.5f, 1}, Color::White());  // a part: drawn whole
+    list.End();
+    const auto& v = list.Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    struct Want {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    const Want want[] = {{-10, -1, 0, 2, 0.5f, 0.125f, 0.75f, 0.5f}, {0, -2, 10, 0, 0.75f, 0, 1, 0.25f},
+                         {-10, -2, 10, 2, 0.5f, 0, 0.75f, 0.5f}};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE("quad " + std::to_string(q));
+        const DrawVertex* c = &v[q * 4];
+        EXPECT_FLOAT_EQ(c[0].x, want[q].x0);
+        EXPECT_FLOAT_EQ(c[0].y, want[q].y0);
+        EXPECT_FLOAT_EQ(c[2].x, want[q].x1);
+        EXPECT_FLOAT_EQ(c[2].y, want[q].y1);
+        EXPECT_FLOAT_EQ(c[0].u, want[q].u0);
+        EXPECT_FLOAT_EQ(c[0].v, want[q].v0);
+        EXPECT_FLOAT_EQ(c[2].u, want[q].u1);
+        EXPECT_FLOAT_EQ(c[2].v, want[q].v1);
+    }
+}
+
+// The clear under a pass is needed unless its opaque, upright quads leave no pixel uncovered
+// (a pixel is covered when its centre is).
+TEST(DrawListTest, OpaqueQuadsCoverTheScreenOnlyWithoutAGap) {
+    constexpr Vec2 kScreen{200, 100};
+    constexpr float kPixels[16] = {2 / kScreen.x, 0, 0, 0, 0, 2 / kScreen.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    TextureRegion opaque{1}, soft{2};
+    opaque.width = opaque.height = opaque.opaqueRows = 4;
+    soft.width = soft.height = 4;
+    struct Quad {
+        Rect rect;
+        bool opaque;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"one opaque quad over all of it", {{{-5, -5, 210, 110}, true}}, true},
+        {"two halves side by side", {{{0, 0, 100, 100}, true}, {{100, 0, 100, 100}, true}}, true},
+        {"a column left between them", {{{0, 0, 99, 100}, true}, {{100, 0, 100, 100}, true}}, false},
+        {"sky over ground, overlapping", {{{0, 40, 200, 60}, true}, {{0, 0, 200, 45}, true}}, true},
+        {"a row left under the sky", {{{0, 1, 200, 99}, true}}, false},
+        {"short of the edge by less than half a pixel", {{{0, 0, 199.6f, 100}, true}}, true},
+        {"short of the edge by more than half a pixel", {{{0, 0, 199.4f, 100}, true}}, false},
+        {"covered by a see-through quad", {{{0, 0, 200, 100}, false}}, false},
+        {"a see-through quad in the gap", {{{0, 0, 100, 100}, true}, {{100, 0, 100, 100}, false}}, false},
+        {"nothing drawn", {}, false},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Begin(kPixels, false);
+        for (const Quad& q : c.quads) list.AddRect(q.opaque ? opaque : soft, q.rect, Color::White());
+        list.End();
+        EXPECT_EQ(list.OpaqueCovers(kScreen), c.covers);
+    }
+    // A turned quad is never taken for a cover, however large.
+    const Vec3 diamond[4] = {{100, -500, 0}, {800, 50, 0}, {100, 600, 0}, {-600, 50, 0}};
+    list.Begin(kPixels, false);
+    list.AddQuad(1, diamond, 0, 0, 1, 1, Color::White(), Blend::Opaque);
+    list.End();
+    EXPECT_FALSE(list.OpaqueCovers(kScreen));
+}
+
+// The pixels a pass shades: every quad's area inside the screen, each quad counted on its own.
+TEST(DrawListTest, ShadedPixelsAreTheQuadsAreasClippedToTheScreen) {
+    constexpr Vec2 kScreen{200, 100};
+    // Pixels to clip space: the screen passes' matrix.
+    constexpr float kPixels[16] = {2 / kScreen.x, 0, 0, 0, 0, 2 / kScreen.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    struct Quad {
+        Vec3 c[4];
+    };
+    auto rect = [](float x0, float y0, float x1, float y1) { return Quad{{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}}; };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", {rect(10, 10, 30, 20)}, 200},
+        {"wound the other way", {Quad{{{30, 10, 0}, {10, 10, 0}, {10, 20, 0}, {30, 20, 0}}}}, 200},
+        {"over the left and bottom edges", {rect(-10, -10, 10, 10)}, 100},
+        {"larger than the screen", {rect(-500, -500, 500, 500)}, 20000},
+        {"off the screen", {rect(300, 0, 400, 50)}, 0},
+        {"overlaps count twice", {rect(0, 0, 100, 100), rect(50, 0, 150, 100)}, 20000},
+        {"a diamond with its corners cut off", {Quad{{{100, -50, 0}, {250, 50, 0}, {100, 150, 0}, {-50, 50, 0}}}},
+         20000 - 4 * 0.5 * 25 * (50.0 / 3)},
+        {"a flat quad", {rect(10, 10, 10, 90)}, 0},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Begin(kPixels, false);
+        for (const Quad& q : c.quads) list.AddQuad(1, q.c, 0, 0, 1, 1, Color::White());
+        list.End();
+        EXPECT_NEAR(list.ShadedPixels(kScreen), c.pixels, 1e-2);
+    }
+
+    // Through a camera with a field of view (90 degrees, looking along +z from the origin): a
+    // floor reaching behind the camera covers the lower half of the view, never more.
+    const float n = 0.1f, f = 100, a = (f + n) / (f - n), b = -2 * f * n / (f - n);
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, a, 1, 0, 0, b, 0};
+    const Vec3 floor[4] = {{-1000, -1, -50}, {1000, -1, -50}, {1000, -1, 1000}, {-1000, -1, 1000}};
+    list.Begin(perspective, false);
+    list.AddQuad(1, floor, 0, 0, 1, 1, Color::White());
+    list.End();
+    const double floorPixels = list.ShadedPixels(kScreen);
+    EXPECT_LE(floorPixels, kScreen.x * kScreen.y / 2 + 1);
+    EXPECT_GT(floorPixels, kScreen.x * kScreen.y / 2 * 0.95) << "the far plane cuts only a sliver off the horizon";
+}
+
 TEST(DrawListTest, ItemsDrawByLayerThenOrderThenFartherFirstThenAsSubmitted) {
     struct Item {
         int layer, order;
@@ -112,7 +288,7 @@ TEST(DrawListTest, QuadsSharingATextureInARowAreOneDrawCall) {
         EXPECT_EQ(list.DrawCallCount(), c.calls);
         EXPECT_EQ(list.QuadCount(), static_cast<int>(total));
         uint32_t drawn = 0;
-        list.ForEachDrawCall([&](uint32_t, uint32_t chunk, uint32_t first, uint32_t count) {
+        list.ForEachDrawCall([&](const DrawList::Run&, uint32_t chunk, uint32_t first, uint32_t count) {
             EXPECT_EQ(chunk % kChunk, 0u);
             EXPECT_LE(first + count, kChunk) << "a call stays inside its chunk";
             EXPECT_EQ(chunk + first, drawn) << "calls follow each other along the stream";

@@ -15,6 +15,7 @@
 #include "engine/draw/AtlasImages.h"
 #include "engine/draw/PackedAtlas.h"
 #include "engine/draw/ShelfPacker.h"
+#include "engine/draw/TextureRegion.h"
 #include "engine/files/ContentHash.h"
 #include "engine/files/FileBytes.h"
 #include "engine/render/FontAtlas.h"
@@ -59,7 +60,7 @@ PackedAtlas SmallAtlas() {
     a.pages = {{"small-0.rgba", 12}};
     a.sources = {DescribeSource("Sprites/a.png", std::vector<uint8_t>{1, 2, 3}),
                  DescribeSource("Sprites/b.png", std::vector<uint8_t>{4, 5})};
-    a.images = {{"#dot", 0, 0, 0, 10, 10}, {"Sprites/a", 0, 12, 0, 20, 8}};
+    a.images = {{"#dot", 0, 0, 0, 10, 10}, {"Sprites/a", 0, 12, 0, 20, 8, 5, {{0, 10, 1, 8}, {10, 20, 0, 3}}}};
     return a;
 }
 
@@ -121,6 +122,65 @@ TEST(AtlasImagesTest, PagePixelsArePaddedFromTheEdgePremultipliedAndBottomRowFir
     EXPECT_EQ(at(0, 3), red);
 }
 
+// The rows of a picture that hide what lies under it, counted from its bottom row (the last
+// one read from a file), and what is left of them in a part of the picture.
+TEST(AtlasImagesTest, OpaqueRowsCountFromTheBottomUpToTheFirstSeeThroughPixel) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> alpha;  // 3 x 3, top row first
+        int rows;
+    };
+    const Case cases[] = {
+        {"opaque throughout", {255, 255, 255, 255, 255, 255, 255, 255, 255}, 3},
+        {"grass on top", {0, 255, 0, 255, 255, 255, 255, 255, 255}, 2},
+        {"one pixel short of opaque in the bottom row", {255, 255, 255, 255, 255, 255, 255, 254, 255}, 0},
+        {"a hole in the middle row", {255, 255, 255, 255, 0, 255, 255, 255, 255}, 1},
+        {"see-through", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage img;
+        img.width = img.height = 3;
+        for (uint8_t a : c.alpha) img.rgba.insert(img.rgba.end(), {10, 20, 30, a});
+        EXPECT_EQ(OpaqueRows(img), c.rows);
+    }
+    TextureRegion region;
+    region.width = 10;
+    region.height = 100;
+    region.opaqueRows = 60;
+    EXPECT_EQ(region.Sub(0, 0, 0.5f, 1).opaqueRows, 60) << "a left half keeps every opaque row";
+    EXPECT_EQ(region.Sub(0, 0.5f, 1, 1).opaqueRows, 10) << "the top half keeps those above its middle";
+    EXPECT_EQ(region.Sub(0, 0.7f, 1, 1).opaqueRows, 0);
+    EXPECT_TRUE(region.Sub(0, 0.1f, 1, 0.5f).Opaque());
+}
+
+// A large soft picture keeps boxes around its ink: bands of columns side by side, each as tall
+// as the ink in it and in the columns beside it, a row more above and below; a small or
+// nearly full picture keeps none.
+TEST(AtlasImagesTest, InkBoxesHugTheInkOfLargePictures) {
+    auto picture = [](int w, int h, auto alpha) {
+        PixelImage img;
+        img.width = w;
+        img.height = h;
+        for (int y = 0; y < h; ++y)  // y from the top, as read from a file
+            for (int x = 0; x < w; ++x) img.rgba.insert(img.rgba.end(), {200, 200, 200, static_cast<uint8_t>(alpha(x, h - 1 - y))});
+        return img;
+    };
+    // 512 x 128: ink in the lower half of the left half only, one soft pixel high up at x 300.
+    const PixelImage soft = picture(512, 128, [](int x, int y) { return (x < 256 && y < 64) || (x == 300 && y == 100) ? 40 : 0; });
+    const std::vector<InkBox> boxes = InkBoxes(soft);
+    ASSERT_EQ(boxes.size(), 10u) << "eight bands of the left half, the band beside it, the one with the pixel";
+    EXPECT_EQ(boxes[0], (InkBox{0, 32, 0, 65}));
+    EXPECT_EQ(boxes[7], (InkBox{224, 256, 0, 65}));
+    EXPECT_EQ(boxes[8], (InkBox{256, 288, 0, 65})) << "its neighbour's last column spreads into it";
+    EXPECT_EQ(boxes[9], (InkBox{288, 320, 99, 102}));
+    for (size_t i = 1; i < boxes.size(); ++i) EXPECT_GE(boxes[i].x0, boxes[i - 1].x1) << "boxes never overlap";
+
+    EXPECT_TRUE(InkBoxes(picture(512, 128, [](int, int) { return 255; })).empty()) << "all ink";
+    EXPECT_TRUE(InkBoxes(picture(512, 128, [](int, int y) { return y < 120 ? 255 : 0; })).empty()) << "nearly all";
+    EXPECT_TRUE(InkBoxes(picture(128, 128, [](int x, int) { return x < 10 ? 255 : 0; })).empty()) << "small";
+}
+
 TEST(AtlasImagesTest, BatchesPackTallestFirstThenByName) {
     std::vector<NamedImage> images = BuiltInImages();
     PixelImage tall;
@@ -160,7 +220,9 @@ TEST(AtlasComposerTest, ComposesPagesTheDescriptionAgreesWith) {
     ASSERT_EQ(atlas.images.size(), 3u);
     const PackedAtlas::Image& img = atlas.images[2];
     EXPECT_EQ(img.name, "small");
+    EXPECT_EQ(img.opaqueRows, 2) << "an opaque picture is opaque in all its rows";
     EXPECT_EQ(atlas.images[0].width, 32);  // the built-in dot, not the picture of that name
+    EXPECT_EQ(atlas.images[0].opaqueRows, 0) << "the dot is soft";
     ASSERT_EQ(atlas.pages.size(), 1u);
     const std::span<const uint8_t> page = composer.Page(0);
     ASSERT_EQ(page.size(), static_cast<size_t>(atlas.pages[0].rows) * 64 * 4);
@@ -187,6 +249,9 @@ TEST(PackedAtlasTest, TheDescriptionReadsBackAsWritten) {
     EXPECT_EQ(back->images[1].name, "Sprites/a");
     EXPECT_EQ(back->images[1].x, 12);
     EXPECT_EQ(back->images[1].width, 20);
+    EXPECT_EQ(back->images[1].opaqueRows, 5);
+    EXPECT_EQ(back->images[1].ink, a.images[1].ink);
+    EXPECT_TRUE(back->images[0].ink.empty());
     EXPECT_EQ(back->Outdated(a.sources), "");
 }
 
@@ -203,7 +268,13 @@ TEST(PackedAtlasTest, ABadDescriptionIsRefusedWithItsReason) {
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? t : t.replace(at, from.size(), to);
     };
+    auto withInk = [](std::vector<InkBox> ink) {
+        PackedAtlas a = SmallAtlas();
+        a.images[1].ink = std::move(ink);
+        return a.Text();
+    };
     const std::vector<Case> cases = {
+        {"an ink box of three numbers", with("[\n     10,\n     20,\n     0,\n     3\n    ]", "[10, 20, 0]"), "four numbers"},
         {"not JSON", "{\"format\": 1,", "parse error"},
         {"a newer format", with("\"format\": 1", "\"format\": 2"), "format 2"},
         {"an image moved", with("\"x\": 12", "\"x\": 13"), "not where the packer puts it"},
@@ -214,6 +285,10 @@ TEST(PackedAtlasTest, ABadDescriptionIsRefusedWithItsReason) {
         {"a missing field", with("\"padding\"", "\"paddings\""), "\"padding\" is missing"},
         {"a negative size", with("\"width\": 20", "\"width\": -20"), "out of range"},
         {"a fraction", with("\"rows\": 12", "\"rows\": 12.5"), "not a whole number"},
+        {"more opaque rows than the image has", with("\"opaqueRows\": 5", "\"opaqueRows\": 9"), "out of range"},
+        {"ink outside the image", withInk({{0, 10, 1, 8}, {10, 20, 0, 9}}), "out of range"},
+        {"ink boxes overlapping", withInk({{0, 10, 1, 8}, {9, 20, 0, 3}}), "not side by side"},
+        {"an empty ink box", withInk({{0, 10, 1, 1}}), "empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include "engine/files/AtomicFile.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneJson.h"
 #include "engine/ui/Label.h"
 
@@ -482,6 +483,28 @@ TEST_F(SceneFileTest, AnEmptyRequiredReferenceIsRefusedNamingObjectComponentAndF
     });
     std::string why;
     EXPECT_TRUE(LoadSceneText(scene, needy(R"("mount": 1, "points": [1, 1])"), "needy.scene.json", &why)) << why;
+}
+
+// Templates naming templates are read one inside the other; a chain past the limit is refused
+// in one line instead of taking the stack with it.
+TEST_F(SceneFileTest, TemplatesNamingTemplatesStopAtTheNestingLimit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("duel_chain_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Scenes" / "Templates");
+    const int length = static_cast<int>(kMaxTemplateNesting) + 8;
+    for (int i = 0; i < length; ++i) {
+        const std::string next = i + 1 < length ? R"(, "fields": {"prefab": "T)" + std::to_string(i + 1) + "\"}" : "";
+        std::ofstream(dir / "Scenes" / "Templates" / ("T" + std::to_string(i) + ".template.json"))
+            << R"({"format": 1, "kind": "template", "objects": [{"id": 1, "name": "T)" << i
+            << R"(", "components": [{"type": "Gadget", "id": 2)" << next << "}]}]}";
+    }
+    Resources::AddRoot(dir);
+    std::string why;
+    EXPECT_FALSE(LoadTemplate(scene, "T0", &why));
+    EXPECT_NE(why.find("templates name templates more than 32 deep"), std::string::npos) << why.substr(0, 400);
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+    EXPECT_TRUE(LoadTemplate(scene, "T" + std::to_string(length - 20), &why)) << "a chain of 20 loads: " << why;
+    Resources::RemoveRoot(dir);
+    std::filesystem::remove_all(dir);
 }
 
 // No value that the editor can give a field is one the file cannot hold: what the setter takes,

@@ -148,6 +148,19 @@ TEST_F(SceneFileRunTest, AChangedValueInACopyChangesTheGame) {
     EXPECT_TRUE(won) << "a monster of 3 health falls within 20 seconds";
 }
 
+// A name in the scene file reaches the terminal through the commentary and the log: a terminal
+// sequence in it is written out, never sent.
+TEST_F(SceneFileRunTest, ATerminalSequenceInANameIsWrittenOut) {
+    Json scene = DuelJson();
+    ObjectNamed(scene, "Hero")["name"] = "Hero\x1b]0;owned\x07";
+    Write("named.scene.json", scene.dump(1));
+    const auto r = Play("named.scene.json", "--commentary");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Hero\\x1b]0;owned\\x07"), std::string::npos) << r.out.substr(0, 500);
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+}
+
 TEST_F(SceneFileRunTest, BrokenFilesStopTheGameWithOneLine) {
     struct Case {
         const char* what;

@@ -149,23 +149,38 @@ TEST_F(Textures, SkyTilesJoinWithoutASeam) {
         for (int x = 0; x < bg.width; x += 7) ASSERT_EQ(bg.Alpha(x, y), 255) << x << "," << y;
 }
 
-TEST_F(Textures, GroundRepeatsEveryTileWidth) {
+TEST_F(Textures, GroundStripsMeetEdgeToEdgeAndHideTheSkysLastRows) {
     Png ground = Must("ground");
     Png bg = Must("bg_tile");
-    // Ground strips sit one sky tile apart and are wider than it: where two overlap, both
-    // must show the same pixels.
     DuelSprites::Register();
-    const int period = static_cast<int>(DuelSprites::Get("bg_tile")->Size().x * DuelSprites::Get("ground")->PixelsPerUnit());
-    ASSERT_GT(ground.width, period);
-    for (int x = period; x < ground.width; ++x)
-        for (int y = 0; y < ground.height; ++y)
-            for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(ground.At(x, y)[c], ground.At(x - period, y)[c]) << "column " << x << " row " << y;
-    // Grass blades leave gaps along the top; the earth below is solid.
+    const auto groundSprite = DuelSprites::Get("ground"), sky = DuelSprites::Get("bg_tile");
+    // One strip a sky tile, side by side: no pixel is drawn twice, and the last column joins
+    // the next strip's first as smoothly as neighbouring columns inside.
+    EXPECT_EQ(groundSprite->Size().x, sky->Size().x);
+    long inside = 0;
+    for (int x = 0; x + 1 < ground.width; ++x) inside = std::max(inside, ColumnStep(ground, x, x + 1));
+    EXPECT_LE(ColumnStep(ground, ground.width - 1, 0), inside);
+    // Grass blades leave gaps along the top; below them the earth is solid from some row on.
     int gaps = 0;
     for (int x = 0; x < ground.width; ++x) gaps += ground.Alpha(x, 0) < 128;
     EXPECT_GT(gaps, ground.width / 4);
-    for (int x = 0; x < ground.width; ++x) ASSERT_EQ(ground.Alpha(x, ground.height - 1), 255);
+    int solidFrom = ground.height;
+    for (int y = ground.height - 1; y >= 0; --y) {
+        bool solid = true;
+        for (int x = 0; x < ground.width && solid; ++x) solid = ground.Alpha(x, y) == 255;
+        if (!solid) break;
+        solidFrom = y;
+    }
+    ASSERT_LT(solidFrom, ground.height / 4);
+    // The scene hangs the strip 4.2 units under its tile's centre: the sky must reach down to
+    // where the earth turns solid (or the clear colour shows through the blades), and need not
+    // go further.
+    constexpr float kGroundBelowTile = 4.2f;
+    const float solidTop = -kGroundBelowTile + groundSprite->LocalMax().y - solidFrom / groundSprite->PixelsPerUnit();
+    EXPECT_LE(sky->LocalMin().y, solidTop);
+    EXPECT_GT(sky->LocalMin().y, solidTop - 0.25f) << "rows of sky under the solid earth are drawn for nothing";
+    EXPECT_NEAR(sky->LocalMax().y, 5.4f, 1e-4f) << "the sky's top meets the top of the screen";
+    EXPECT_EQ(bg.height, static_cast<int>(sky->PixelRect().height));
 }
 
 TEST_F(Textures, CombatantsAreCutOutAndStandOnTheGround) {

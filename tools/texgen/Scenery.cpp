@@ -1,8 +1,9 @@
 // The landscape: the sky tile behind the duel, the ground strip the combatants stand on, and
 // the fog bank of the boss phase. The scene lays sky tiles side by side and scrolls them, so
 // everything across a tile repeats exactly every tile width (periodic height lines, noise and
-// shapes drawn wrapped). The ground strip is wider than the tile and its copies overlap: it
-// repeats every 1000 pixels, the tile spacing, so the overlap shows the same pixels twice.
+// shapes drawn wrapped). The ground strip is as wide as the tile, so its copies meet edge to
+// edge. The sky tile stops a few rows below the ground's top, where the earth turns solid: the
+// rest of the sky would lie under the earth, never seen.
 #include <array>
 #include <vector>
 #include <numbers>
@@ -196,15 +197,21 @@ void DrawGround(Picture& pic) {
         Fill(tile, Wrapped([c](V2 p) { return Circle(p, c, 1.0f); }, kPeriod), Hex(0xE08A2A));
     }
 
+    // The strip starts this far along its pattern, which puts the pebbles and flowers where the
+    // scene's layout has always shown them.
+    constexpr int kPhase = 100;
     for (int y = 0; y < pic.Height(); ++y)
-        for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, tile.At(x % tile.Width(), y));
+        for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, tile.At((x + kPhase) % tile.Width(), y));
 }
 
 void DrawFog(Picture& pic) {
-    const float w = static_cast<float>(pic.Width()), h = static_cast<float>(pic.Height());
-    // The fog is soft all over: its density is worked out every other pixel and blended between.
+    // The fog is laid out on a picture twice this size, but it is soft all over: its density is
+    // worked out every other pixel of that layout and blended between, so each pixel stored
+    // here (2 x 2 of the layout, the density at their centre) loses nothing that shows.
+    constexpr int kScale = 2;
+    const float w = static_cast<float>(pic.Width() * kScale), h = static_cast<float>(pic.Height() * kScale);
     constexpr int kStep = 2;
-    const int gw = pic.Width() / kStep + 2, gh = pic.Height() / kStep + 2;
+    const int gw = pic.Width() * kScale / kStep + 2, gh = pic.Height() * kScale / kStep + 2;
     std::vector<float> tops(static_cast<size_t>(gw)), grid(static_cast<size_t>(gw) * gh);
     for (int i = 0; i < gw; ++i) tops[i] = h * (0.04f + 0.2f * Fbm({static_cast<float>(i * kStep), 0}, 180, 0, 21, 3));
     for (int j = 0; j < gh; ++j)
@@ -219,7 +226,7 @@ void DrawFog(Picture& pic) {
         }
     for (int y = 0; y < pic.Height(); ++y)
         for (int x = 0; x < pic.Width(); ++x) {
-            float fx = (x + 0.5f) / kStep, fy = (y + 0.5f) / kStep;
+            float fx = (x + 0.5f) * kScale / kStep, fy = (y + 0.5f) * kScale / kStep;
             int i = static_cast<int>(fx), j = static_cast<int>(fy);
             float tx = fx - static_cast<float>(i), ty = fy - static_cast<float>(j);
             auto at = [&](int a, int b) { return grid[static_cast<size_t>(b) * gw + a]; };

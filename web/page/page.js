@@ -92,6 +92,12 @@
     guarded = true;
     history.pushState({ duel: 'match' }, '');
   }
+  // Out of a match the back button leaves again: the stand-in entry goes.
+  function dropGuard() {
+    if (!guarded) return;
+    guarded = false;
+    history.back();
+  }
   window.addEventListener('popstate', () => {
     if (!guarded) return;
     guarded = false;
@@ -178,7 +184,7 @@
       else if (what === 'frame') { window.duelFirstFrameMs = performance.now(); progress.style.display = 'none'; }
       else if (what === 'playing') {
         playing = !!value;
-        if (playing) { askWakeLock(); guardBack(); } else letScreenSleep();
+        if (playing) { askWakeLock(); guardBack(); } else { letScreenSleep(); dropGuard(); }
       }
       else if (what === 'heroHit' && navigator.vibrate && navigator.userActivation && navigator.userActivation.hasBeenActive) navigator.vibrate(60);
     },

@@ -21,13 +21,16 @@ void FitCanvasToPage(Window& window) {
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
     const CanvasPixels want = CanvasPixels::For(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     if (want.width <= 0) return;
-    const Vec2 now = window.FramebufferSize();
-    if (static_cast<int>(now.x) != want.width || static_cast<int>(now.y) != want.height) {
+    // The canvas's own size, whatever else may have set it.
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    if (width != want.width || height != want.height) {
         // Straight to the canvas: the windowing port's resize takes a size equal to the
         // screen's for a request of full screen and leaves the canvas as it was.
         emscripten_set_canvas_element_size("#canvas", want.width, want.height);
-        window.SetCanvasPixels({static_cast<float>(want.width), static_cast<float>(want.height)});
     }
+    const Vec2 pixels{static_cast<float>(want.width), static_cast<float>(want.height)};
+    if (window.FramebufferSize() != pixels) window.SetCanvasPixels(pixels);
     window.UpdateScreenSize();
 }
 
