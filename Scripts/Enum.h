@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <vector>
+
+#include "engine/core/EnumNames.h"
 
 enum class Rarity : int32_t { 普通 = 0, 精良 = 1, 稀有 = 2, 史诗 = 3, 传说 = 4, 远古 = 5 };
 
@@ -39,17 +42,11 @@ struct EquipmentTypeList {
 // A combatant's kind. Its member name is the first part of every action sound name.
 enum class EntityType : int32_t { Hero = 0, Monster = 1 };
 
-// "Hero" or "Monster"; empty text for a value that names no member.
-inline const char* ToString(EntityType type) {
-    switch (type) {
-        case EntityType::Hero: return "Hero";
-        case EntityType::Monster: return "Monster";
-    }
-    return "";
-}
+inline constexpr eng::EnumMember<EntityType> kEntityTypeNames[] = {{"Hero", EntityType::Hero}, {"Monster", EntityType::Monster}};
+constexpr auto MembersOf(EntityType) { return std::span(kEntityTypeNames); }
 
 // Writes the member name.
-inline std::ostream& operator<<(std::ostream& os, EntityType type) { return os << ToString(type); }
+inline std::ostream& operator<<(std::ostream& os, EntityType type) { return os << eng::EnumName(type); }
 
 enum class MonsterType : int32_t { normal = 1, elite = 3, rare = 10, boss = 36, worldBoss = 120 };
 
@@ -184,6 +181,12 @@ enum class DamageTextType : int32_t {
     经验 = 201,
     金币 = 202,
 };
+inline constexpr eng::EnumMember<DamageTextType> kDamageTextTypeNames[] = {
+    {"英雄", DamageTextType::英雄}, {"物理", DamageTextType::物理}, {"魔法", DamageTextType::魔法},
+    {"真实", DamageTextType::真实}, {"格挡", DamageTextType::格挡}, {"暴击", DamageTextType::暴击},
+    {"闪避", DamageTextType::闪避}, {"状态", DamageTextType::状态}, {"治疗", DamageTextType::治疗},
+    {"升级", DamageTextType::升级}, {"经验", DamageTextType::经验}, {"金币", DamageTextType::金币}};
+constexpr auto MembersOf(DamageTextType) { return std::span(kDamageTextTypeNames); }
 
 // When a skill fires.
 enum class SkillModeType : int32_t {

@@ -133,7 +133,7 @@ TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
     // The watcher listens first, so a match that ended with this state is known here; its
     // line follows the state line.
     connections_.push_back(GameEvents::stateChanged.Connect([this](GameState s) {
-        Line(*this, "state").Field("state", ToString(s));
+        Line(*this, "state").Field("state", eng::EnumName(s));
         const MatchResult& r = watcher_.LastResult();
         if (r.index > matchesWritten_) {
             matchesWritten_ = r.index;

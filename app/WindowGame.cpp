@@ -124,7 +124,7 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 const eng::Vec2 size = eng::Camera::ScreenSize();
                 ReportFrame(renderer);
                 std::string why;
-                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y), why)) {
+                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y), &why)) {
                     err << "duel: cannot save the screenshot " << eng::OneLine(shot->file.string()) << ": " << why
                         << "\n";
                     status = 1;

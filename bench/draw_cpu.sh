@@ -25,7 +25,7 @@ run() {
   env $extra xvfb-run -a -s '-screen 0 1280x720x24' /usr/bin/time -f 'cpu %U %S' "$@" >/dev/null 2>"$work/$name.err" || true
   local cpu frames
   cpu=$(awk '/^cpu /{print $2 + $3}' "$work/$name.err")
-  frames=$(sed -n 's/.*(\([0-9]*\) drawn).*/\1/p; s/^peer: \([0-9]*\) frames.*/\1/p' "$work/$name.err" | tail -1)
+  frames=$(sed -n 's/.*[( ]\([0-9]*\) drawn).*/\1/p; s/^peer: \([0-9]*\) frames.*/\1/p' "$work/$name.err" | tail -1)
   if [ -z "$cpu" ] || [ -z "$frames" ] || [ "$frames" = 0 ]; then
     echo "draw_cpu.sh: the $name run failed:" >&2
     cat "$work/$name.err" >&2

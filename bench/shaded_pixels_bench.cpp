@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
     const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json", eng::Resources::MostTextBytes);
     std::string why;
-    const auto atlas = text ? eng::PackedAtlas::Parse(*text, why) : std::nullopt;
+    const auto atlas = text ? eng::PackedAtlas::Parse(*text, &why) : std::nullopt;
     if (!atlas) {
         std::fprintf(stderr, "shaded_pixels_bench: no packed atlas in the build (%s)\n", why.c_str());
         return 1;

@@ -95,10 +95,6 @@ void DamagePopup::ValueEdited() {
 
 void DamagePopup::DeclareFields(eng::FieldList<DamagePopup>& f) {
     f.Add("text", &DamagePopup::text);
-    f.Add("damageTextType", &DamagePopup::damageTextType,
-          {{"英雄", DamageTextType::英雄}, {"物理", DamageTextType::物理}, {"魔法", DamageTextType::魔法},
-           {"真实", DamageTextType::真实}, {"格挡", DamageTextType::格挡}, {"暴击", DamageTextType::暴击},
-           {"闪避", DamageTextType::闪避}, {"状态", DamageTextType::状态}, {"治疗", DamageTextType::治疗},
-           {"升级", DamageTextType::升级}, {"经验", DamageTextType::经验}, {"金币", DamageTextType::金币}});
+    f.Add("damageTextType", &DamagePopup::damageTextType);
     f.Add("color", &DamagePopup::color);
 }

@@ -29,9 +29,6 @@ Pool& PoolOf(std::unordered_map<DamageTextType, std::shared_ptr<Pool>>& pools, D
 
 }  // namespace
 
-DamagePopupPool::DamagePopupPool(const DamagePopupPool& other)
-    : Singleton<DamagePopupPool>(other), damagePopupList(other.damagePopupList) {}
-
 void DamagePopupPool::Wake() {
     Singleton<DamagePopupPool>::Wake();
     pools.clear();

@@ -8,6 +8,7 @@
 #include "Scripts/Core/ObjectPool.h"
 #include "Scripts/Enum.h"
 #include "Scripts/Tool/Singleton.h"
+#include "engine/core/Fresh.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
@@ -21,13 +22,11 @@ class DamagePopupPool : public Singleton<DamagePopupPool> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<DamagePopupPool>& f);
-    DamagePopupPool() = default;
-    // A copy starts without pools; they are built when it wakes.
-    DamagePopupPool(const DamagePopupPool& other);
 
     std::vector<eng::Ref<DamagePopup>> damagePopupList;  // one template per kind, in pool order
-    // One pool per kind, made when the manager wakes. Items are handles to the pooled clones.
-    std::unordered_map<DamageTextType, std::shared_ptr<ObjectPool<eng::Ref<DamagePopup>>>> pools;
+    // One pool per kind, made when the manager wakes (a copy starts without). Items are handles
+    // to the pooled clones.
+    eng::Fresh<std::unordered_map<DamageTextType, std::shared_ptr<ObjectPool<eng::Ref<DamagePopup>>>>> pools;
 
     // Shows a damage number near `position` (world); always from the pool of kind 物理.
     void ShowDamagePopup(float damageDealt, DamageTextType damageTextType, eng::Vec3 position);

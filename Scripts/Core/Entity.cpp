@@ -117,7 +117,7 @@ void Entity::ReceiveDamage(int damage) {
 
 void Entity::DeclareFields(eng::FieldList<Entity>& f) {
     f.Add("id", &Entity::id);
-    f.Add("entityType", &Entity::entityType, {{"Hero", EntityType::Hero}, {"Monster", EntityType::Monster}});
+    f.Add("entityType", &Entity::entityType);
     f.Add("effectMount", &Entity::effectMount).Required();
     f.Add("attackPoint", &Entity::attackPoint).Required();
     f.Add("arrowPoint", &Entity::arrowPoint).Required();

@@ -1,20 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "engine/core/EnumNames.h"
 
 // A combatant's current action. The monster's random choice reads its draw of 1, 2 or 3 as a State,
 // so the values are fixed.
 enum class State : int32_t { idle = 0, attack = 1, arrow = 2, dodge = 3 };
 
-// The member name ("idle", "attack", ...); empty text for a value that names no member.
-inline const char* ToString(State state) {
-    switch (state) {
-        case State::idle: return "idle";
-        case State::attack: return "attack";
-        case State::arrow: return "arrow";
-        case State::dodge: return "dodge";
-    }
-    return "";
-}
+inline constexpr eng::EnumMember<State> kStateNames[] = {
+    {"idle", State::idle}, {"attack", State::attack}, {"arrow", State::arrow}, {"dodge", State::dodge}};
+constexpr auto MembersOf(State) { return std::span(kStateNames); }
 
 #include <string>
 

@@ -154,9 +154,7 @@ void Player::DeclareFields(eng::FieldList<Player>& f) {
     f.Add("btnW", &Player::btnW).Required();
     f.Add("btnA", &Player::btnA).Required();
     f.Add("btnD", &Player::btnD).Required();
-    f.Add("state", &Player::state,
-          {{"Start", GameState::Start}, {"Guide", GameState::Guide}, {"Playing", GameState::Playing},
-           {"GameOver", GameState::GameOver}, {"GameWin", GameState::GameWin}});
+    f.Add("state", &Player::state);
     f.Add("frog", &Player::frog).Required();
     f.Add("particles", &Player::particles).Required(5);
     f.Add("goName", &Player::goName).Required();

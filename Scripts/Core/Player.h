@@ -1,20 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "engine/core/EnumNames.h"
 
 // The match controller's state. Guide is kept for its value; no step of the match enters it.
 enum class GameState : int32_t { Start = 0, Guide = 1, Playing = 2, GameOver = 3, GameWin = 4 };
 
-// The member name ("Start", "Playing", ...); empty text for a value that names no member.
-inline const char* ToString(GameState state) {
-    switch (state) {
-        case GameState::Start: return "Start";
-        case GameState::Guide: return "Guide";
-        case GameState::Playing: return "Playing";
-        case GameState::GameOver: return "GameOver";
-        case GameState::GameWin: return "GameWin";
-    }
-    return "";
-}
+inline constexpr eng::EnumMember<GameState> kGameStateNames[] = {
+    {"Start", GameState::Start}, {"Guide", GameState::Guide}, {"Playing", GameState::Playing},
+    {"GameOver", GameState::GameOver}, {"GameWin", GameState::GameWin}};
+constexpr auto MembersOf(GameState) { return std::span(kGameStateNames); }
 
 #include <vector>
 

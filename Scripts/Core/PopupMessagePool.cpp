@@ -14,14 +14,6 @@ constexpr int32_t kCapacity = 10;
 constexpr int32_t kMaxKept = 20;
 }  // namespace
 
-PopupMessagePool::PopupMessagePool(const PopupMessagePool& other)
-    : Singleton<PopupMessagePool>(other),
-      messagePrefeb(other.messagePrefeb),
-      windowPrefeb(other.windowPrefeb),
-      rewardPrefeb(other.rewardPrefeb),
-      popupCanvas(other.popupCanvas),
-      pupupMessageUIGroup(other.pupupMessageUIGroup) {}
-
 void PopupMessagePool::Wake() {
     Singleton<PopupMessagePool>::Wake();
     popupCanvas = Owner().GetComponent<eng::Canvas>();
@@ -45,7 +37,7 @@ void PopupMessagePool::ShowMessage(const std::string& message, PopupType type) {
     PopupMessagePool* mgr = I();
     auto it = mgr->pool.find(type);
     if (it == mgr->pool.end())
-        throw std::out_of_range(std::string("The given key '") + ToString(type) + "' was not present in the dictionary.");
+        throw std::out_of_range(std::string("The given key '") + eng::EnumName(type) + "' was not present in the dictionary.");
     eng::Ref<PopupMessageUI> item = it->second->Get();
     // The message destroys its own object when it has faded, so it never comes back here.
     item->PlayAnimation(message);

@@ -1,21 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "engine/core/EnumNames.h"
 
 // The kinds of message popups.
 enum class PopupType : int32_t { text = 0, info = 1, fail = 2, success = 3, reward = 4, normal = 5 };
 
-// The member name ("text", "info", ...); empty text for a value that names no member.
-inline const char* ToString(PopupType type) {
-    switch (type) {
-        case PopupType::text: return "text";
-        case PopupType::info: return "info";
-        case PopupType::fail: return "fail";
-        case PopupType::success: return "success";
-        case PopupType::reward: return "reward";
-        case PopupType::normal: return "normal";
-    }
-    return "";
-}
+inline constexpr eng::EnumMember<PopupType> kPopupTypeNames[] = {
+    {"text", PopupType::text}, {"info", PopupType::info}, {"fail", PopupType::fail},
+    {"success", PopupType::success}, {"reward", PopupType::reward}, {"normal", PopupType::normal}};
+constexpr auto MembersOf(PopupType) { return std::span(kPopupTypeNames); }
 
 #include <memory>
 #include <string>
@@ -23,6 +18,7 @@ inline const char* ToString(PopupType type) {
 #include <vector>
 
 #include "Scripts/Core/ObjectPool.h"
+#include "engine/core/Fresh.h"
 #include "Scripts/Tool/Singleton.h"
 
 namespace eng {
@@ -51,11 +47,9 @@ class PopupMessagePool : public Singleton<PopupMessagePool> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<PopupMessagePool>& f);
-    PopupMessagePool() = default;
-    // A copy starts without pools; they are built when it wakes.
-    PopupMessagePool(const PopupMessagePool& other);
 
-    std::unordered_map<PopupType, std::shared_ptr<ObjectPool<eng::Ref<PopupMessageUI>>>> pool;
+    // One pool per kind, built when the manager wakes (a copy starts without).
+    eng::Fresh<std::unordered_map<PopupType, std::shared_ptr<ObjectPool<eng::Ref<PopupMessageUI>>>>> pool;
     std::vector<eng::Ref<eng::SceneObject>> messagePrefeb;  // templates by kind value
     eng::Ref<eng::SceneObject> windowPrefeb;                 // held for the scene
     eng::Ref<eng::SceneObject> rewardPrefeb;                 // held for the scene

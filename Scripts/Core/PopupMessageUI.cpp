@@ -23,8 +23,7 @@ void PopupMessageUI::PlayAnimation(const std::string& message) {
 }
 
 void PopupMessageUI::DeclareFields(eng::FieldList<PopupMessageUI>& f) {
-    f.Add("type", &PopupMessageUI::type, {{"text", PopupType::text}, {"info", PopupType::info}, {"fail", PopupType::fail}, {"success", PopupType::success},
-           {"reward", PopupType::reward}, {"normal", PopupType::normal}});
+    f.Add("type", &PopupMessageUI::type);
     f.Add("canvasGroup", &PopupMessageUI::canvasGroup);
     f.Add("text", &PopupMessageUI::text);
 }

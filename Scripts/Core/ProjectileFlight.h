@@ -20,7 +20,7 @@ namespace eng {
 class Transform;
 }
 
-class ProjectileFlight : public eng::Component {
+class ProjectileFlight : public eng::Typed<ProjectileFlight> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(eng::FieldList<ProjectileFlight>& f);

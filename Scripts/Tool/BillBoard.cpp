@@ -18,5 +18,5 @@ void BillBoard::FaceCamera(eng::Transform& transform, BillBoardType mode) {
 }
 
 void BillBoard::DeclareFields(eng::FieldList<BillBoard>& f) {
-    f.Add("_mode", &BillBoard::_mode, {{"LookAt", BillBoardType::LookAt}, {"Horizontal", BillBoardType::Horizontal}, {"VerticalBill", BillBoardType::VerticalBill}});
+    f.Add("_mode", &BillBoard::_mode);
 }

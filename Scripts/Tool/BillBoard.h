@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 namespace eng {
 template <class T>
@@ -10,6 +12,9 @@ class FieldList;
 
 // How a billboard turns towards the camera.
 enum class BillBoardType : int32_t { LookAt = 0, Horizontal = 1, VerticalBill = 2 };
+inline constexpr eng::EnumMember<BillBoardType> kBillBoardTypeNames[] = {
+    {"LookAt", BillBoardType::LookAt}, {"Horizontal", BillBoardType::Horizontal}, {"VerticalBill", BillBoardType::VerticalBill}};
+constexpr auto MembersOf(BillBoardType) { return std::span(kBillBoardTypeNames); }
 
 // Turns its object to face the way the camera (CameraMgr's object) faces, every time the object
 // is about to be drawn. The object needs a renderer of its own.

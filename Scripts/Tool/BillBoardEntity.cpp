@@ -4,5 +4,5 @@
 void BillBoardEntity::FirstFrame() { BillBoard::FaceCamera(GetTransform(), _mode); }
 
 void BillBoardEntity::DeclareFields(eng::FieldList<BillBoardEntity>& f) {
-    f.Add("_mode", &BillBoardEntity::_mode, {{"LookAt", BillBoardType::LookAt}, {"Horizontal", BillBoardType::Horizontal}, {"VerticalBill", BillBoardType::VerticalBill}});
+    f.Add("_mode", &BillBoardEntity::_mode);
 }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/EnumNames.h"
 #include "engine/text/FloatText.h"
 
 class MyFormat {
@@ -112,6 +113,8 @@ private:
         } else if constexpr (std::is_convertible_v<const T&, std::u8string_view>) {
             std::u8string_view s(v);
             a.text = std::string_view(reinterpret_cast<const char*>(s.data()), s.size());
+        } else if constexpr (eng::NamedEnum<D>) {
+            a.text = eng::EnumName(v);
         } else if constexpr (requires { { v.ToString() } -> std::convertible_to<std::string>; }) {
             a.kind = Kind::OwnedText;
             a.owned = v.ToString();
@@ -121,7 +124,7 @@ private:
         } else {
             static_assert(kAlwaysFalse<D>,
                           "MyFormat: no text for this argument type; give it a ToString() member or a "
-                          "ToString(value) function (enumerations need one for their member names)");
+                          "ToString(value) function (enumerations a table of member names, engine/core/EnumNames.h)");
         }
         return a;
     }

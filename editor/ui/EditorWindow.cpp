@@ -189,7 +189,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
             if (!def.screenshot.empty() && !shotTaken && clock + 1e-6 >= def.screenshotAt) {
                 shotTaken = true;
                 std::string why;
-                if (!eng::Screenshot::Save(def.screenshot, static_cast<int>(fb.x), static_cast<int>(fb.y), why)) {
+                if (!eng::Screenshot::Save(def.screenshot, static_cast<int>(fb.x), static_cast<int>(fb.y), &why)) {
                     err << "duel: cannot save the screenshot " << def.screenshot.string() << ": " << why << "\n";
                     status = 1;
                 }

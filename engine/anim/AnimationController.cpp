@@ -13,16 +13,6 @@
 
 namespace eng {
 
-AnimationController::AnimationController(const AnimationController& other)
-    : Behaviour(other),
-      speed(other.speed),
-      defaultState(other.defaultState),
-      controller_(other.controller_),
-      controllerDefault_(other.controllerDefault_),
-      states_(other.states_),
-      clip_(other.clip_),
-      current_(other.current_) {}
-
 void AnimationController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip) {
     assert(clip && "a state needs a clip");
     for (State& s : states_)
@@ -82,26 +72,26 @@ bool AnimationController::LoadStates(std::string_view controllerFile) {
 void AnimationController::Play(std::string_view state) {
     const State* s = FindState(state);
     if (!s) {
-        WarnOnce(warnedStates_, state,
+        WarnOnce(run_.warnedStates, state,
                  "Animation state not found: " + std::string(state) + " (on " + Owner().Name() + ")");
         return;
     }
     if (current_ != s->name) current_ = s->name;
     clip_ = s->clip;
-    time_ = 0;
+    run_.time = 0;
     Bind();
     Apply();
 }
 
-bool AnimationController::Finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }
+bool AnimationController::Finished() const { return clip_ && !clip_->loop && run_.time >= clip_->length; }
 
 void AnimationController::SetColorBinding(std::string path, std::function<void(Color)> setter) {
-    auto it = std::find_if(colorBindings_.begin(), colorBindings_.end(),
+    auto it = std::find_if(run_.colorBindings.begin(), run_.colorBindings.end(),
                            [&](const ColorBinding& b) { return b.path == path; });
-    if (it != colorBindings_.end())
+    if (it != run_.colorBindings.end())
         it->setter = std::move(setter);
     else
-        colorBindings_.push_back({std::move(path), std::move(setter)});
+        run_.colorBindings.push_back({std::move(path), std::move(setter)});
     if (clip_) Bind();
 }
 
@@ -118,15 +108,15 @@ void AnimationController::Wake() {
 void AnimationController::Step() {
     if (!clip_) return;
     const float length = clip_->length;
-    time_ += Time::DeltaTime() * speed;
+    run_.time += Time::DeltaTime() * speed;
     if (clip_->loop && length > 0) {
-        time_ = std::fmod(time_, length);
-        if (time_ < 0) time_ += length;
+        run_.time = std::fmod(run_.time, length);
+        if (run_.time < 0) run_.time += length;
     } else {
-        time_ = std::clamp(time_, 0.0f, length);
+        run_.time = std::clamp(run_.time, 0.0f, length);
     }
     // A held or frozen pose is not written again, so other code may move those children.
-    if (time_ != appliedAt_) Apply();
+    if (run_.time != run_.appliedAt) Apply();
 }
 
 Transform* AnimationController::FindChild(std::string_view path) const {
@@ -144,8 +134,14 @@ Transform* AnimationController::FindChild(std::string_view path) const {
     return t;
 }
 
+Component* ColorTarget::Find(const SceneObject& object, ColorTarget*& as) {
+    for (Component* c : object.GetComponents<Component>())
+        if ((as = dynamic_cast<ColorTarget*>(c))) return c;
+    return nullptr;
+}
+
 void AnimationController::Bind() {
-    bindings_.clear();
+    run_.bindings.clear();
     if (!clip_) return;
     for (size_t i = 0; i < clip_->curves.size(); ++i) {
         const AnimCurve& curve = clip_->curves[i];
@@ -154,37 +150,35 @@ void AnimationController::Bind() {
         Transform* target = FindChild(curve.path);
         b.target = target;
         if (curve.property == AnimProperty::Color) {
-            for (size_t k = 0; k < colorBindings_.size(); ++k)
-                if (colorBindings_[k].path == curve.path) b.colorBinding = static_cast<int>(k);
-            if (b.colorBinding < 0 && target)
-                if (auto* ct = target->Owner().GetComponent<ColorTarget>())
-                    b.colorTarget = dynamic_cast<Component*>(ct);
+            for (size_t k = 0; k < run_.colorBindings.size(); ++k)
+                if (run_.colorBindings[k].path == curve.path) b.colorBinding = static_cast<int>(k);
+            if (b.colorBinding < 0 && target) b.colorTarget = ColorTarget::Find(target->Owner(), b.colorSink);
             if (b.colorBinding < 0 && !b.colorTarget)
-                WarnOnce(warnedPaths_, curve.path,
+                WarnOnce(run_.warnedPaths, curve.path,
                          "Animation " + clip_->name + " on " + Owner().Name() + ": nothing takes the colour at '" +
                              curve.path + "'");
         } else if (!target) {
-            WarnOnce(warnedPaths_, curve.path,
+            WarnOnce(run_.warnedPaths, curve.path,
                      "Animation " + clip_->name + " on " + Owner().Name() + ": no child at '" + curve.path + "'");
         }
-        bindings_.push_back(std::move(b));
+        run_.bindings.push_back(std::move(b));
     }
 }
 
 void AnimationController::Apply() {
-    appliedAt_ = time_;
+    run_.appliedAt = run_.time;
     if (!clip_) return;
     float v[4];
-    for (const Binding& b : bindings_) {
+    for (const Binding& b : run_.bindings) {
         const AnimCurve& curve = clip_->curves[b.curve];
-        curve.Sample(time_, v);
+        curve.Sample(run_.time, v);
         if (curve.property == AnimProperty::Color) {
             const Color c(v[0], v[1], v[2], v[3]);
             if (b.colorBinding >= 0) {
-                if (colorBindings_[static_cast<size_t>(b.colorBinding)].setter)
-                    colorBindings_[static_cast<size_t>(b.colorBinding)].setter(c);
-            } else if (Component* comp = b.colorTarget.Get()) {
-                if (auto* ct = dynamic_cast<ColorTarget*>(comp)) ct->SetAnimatedColor(c);
+                if (run_.colorBindings[static_cast<size_t>(b.colorBinding)].setter)
+                    run_.colorBindings[static_cast<size_t>(b.colorBinding)].setter(c);
+            } else if (b.colorTarget) {
+                b.colorSink->SetAnimatedColor(c);
             }
             continue;
         }

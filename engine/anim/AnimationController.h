@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
@@ -23,6 +24,7 @@ template <class T>
 class FieldList;
 
 class AnimationClip;
+class SceneObject;
 class Transform;
 
 // A component that takes an animated colour (a sprite renderer, a label...).
@@ -30,6 +32,9 @@ class ColorTarget {
 public:
     virtual ~ColorTarget() = default;
     virtual void SetAnimatedColor(Color c) = 0;
+    // The first component of the object that takes a colour, or null (a cross cast: only when
+    // binding, never per frame).
+    static Component* Find(const SceneObject& object, ColorTarget*& as);
 };
 
 class AnimationController : public Behaviour<AnimationController> {
@@ -37,9 +42,6 @@ public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<AnimationController>& f);
     AnimationController() = default;
-    // A copy has the same states and plays the same state from its start; colour bindings
-    // are not copied (their setters point at the original's objects).
-    AnimationController(const AnimationController& other);
 
     float speed = 1;           // multiplies game time; 0 freezes the pose
     // Played when the component wakes; empty: the controller file's own default, if any.
@@ -62,13 +64,13 @@ public:
     // Name of the state playing, or empty before the first Play.
     const std::string& CurrentState() const { return current_; }
     // Seconds into the current state, after looping or holding.
-    float StateTime() const { return time_; }
+    float StateTime() const { return run_.time; }
     // Whether a non-looping state has reached its end (always false for looping states).
     bool Finished() const;
 
     // Colours of the curves on `path` go to `setter` (instead of a ColorTarget on that child).
     void SetColorBinding(std::string path, std::function<void(Color)> setter);
-    void ClearColorBindings() { colorBindings_.clear(); }
+    void ClearColorBindings() { run_.colorBindings.clear(); }
 
     void Wake() override;
     void Step() override;
@@ -81,8 +83,9 @@ private:
     struct Binding {
         size_t curve = 0;       // index into the current clip's curves
         Ref<Transform> target;  // resolved child, or empty
-        int colorBinding = -1;  // index into colorBindings_, or -1
+        int colorBinding = -1;  // index into run_.colorBindings, or -1
         Ref<Component> colorTarget;  // a ColorTarget component on the child, or empty
+        ColorTarget* colorSink = nullptr;  // that component as a ColorTarget, while it lives
     };
     struct ColorBinding {
         std::string path;
@@ -99,13 +102,18 @@ private:
     // controller never changes a field: a scene saved with defaultState empty loads the same.
     std::string controllerDefault_;
     std::vector<State> states_;
-    std::vector<ColorBinding> colorBindings_;
-    std::vector<Binding> bindings_;  // one per curve of the current clip, reused across plays
     std::shared_ptr<const AnimationClip> clip_;
     std::string current_;
-    float time_ = 0;      // after looping / clamping
-    float appliedAt_ = -1;  // time of the pose last applied (skips re-applying a held pose)
-    std::vector<std::string> warnedStates_, warnedPaths_;
+    // The pose being played; a copy plays the same state from its start, with no colour bindings
+    // (their setters point at the original's objects).
+    struct Playhead {
+        std::vector<ColorBinding> colorBindings;
+        std::vector<Binding> bindings;  // one per curve of the current clip, reused across plays
+        float time = 0;        // after looping / clamping
+        float appliedAt = -1;  // time of the pose last applied (skips re-applying a held pose)
+        std::vector<std::string> warnedStates, warnedPaths;
+    };
+    Fresh<Playhead> run_;
 };
 
 }  // namespace eng

@@ -16,7 +16,7 @@ Audio::Audio(Engine& engine) : device_(std::make_unique<NullAudioDevice>()) {
 }
 
 Audio::~Audio() {
-    for (AudioSource* s : playing_) s->tracker_ = nullptr;
+    for (AudioSource* s : playing_) s->run_.tracker = nullptr;
 }
 
 void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
@@ -61,7 +61,7 @@ void Audio::Advance() {
             ++i;
             continue;
         }
-        s->tracker_ = nullptr;
+        s->run_.tracker = nullptr;
         playing_[i] = playing_.back();
         playing_.pop_back();
     }

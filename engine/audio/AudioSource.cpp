@@ -12,24 +12,13 @@
 
 namespace eng {
 
-AudioSource::AudioSource() {
-    // Made here rather than on the first play: the first play may come from inside a frame hook.
-    if (Engine::Exists()) Engine::Current().Get<Audio>();
-}
-
-AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      playOnWake(other.playOnWake) {
+AudioSource::Playback::Playback() {
     if (Engine::Exists()) Engine::Current().Get<Audio>();
 }
 
 AudioSource::~AudioSource() {
     Stop();
-    if (tracker_) tracker_->Untrack(*this);
+    if (run_.tracker) run_.tracker->Untrack(*this);
 }
 
 void AudioSource::Wake() {
@@ -50,8 +39,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
         return;
     }
     // Finished one-shots stay in the tail of the list, so a warm source plays without allocating.
-    if (liveOneShots_ == oneShots_.size()) oneShots_.emplace_back();
-    if (StartVoice(oneShots_[liveOneShots_], std::move(oneShot), volumeScale, true)) ++liveOneShots_;
+    if (run_.liveOneShots == run_.oneShots.size()) run_.oneShots.emplace_back();
+    if (StartVoice(run_.oneShots[run_.liveOneShots], std::move(oneShot), volumeScale, true)) ++run_.liveOneShots;
 }
 
 void AudioSource::Play() {
@@ -63,16 +52,16 @@ void AudioSource::Play() {
         Log::Warning("Cannot play " + clip->Name() + " on the inactive audio source of " + Owner().Name());
         return;
     }
-    StartVoice(main_, clip, 1, false);
+    StartVoice(run_.main, clip, 1, false);
 }
 
 void AudioSource::Stop() {
-    EndVoice(main_);
-    for (size_t i = 0; i < liveOneShots_; ++i) EndVoice(oneShots_[i]);
-    liveOneShots_ = 0;
+    EndVoice(run_.main);
+    for (size_t i = 0; i < run_.liveOneShots; ++i) EndVoice(run_.oneShots[i]);
+    run_.liveOneShots = 0;
 }
 
-int AudioSource::VoiceCount() const { return (main_.active ? 1 : 0) + static_cast<int>(liveOneShots_); }
+int AudioSource::VoiceCount() const { return (run_.main.active ? 1 : 0) + static_cast<int>(run_.liveOneShots); }
 
 bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> c, float volumeScale, bool oneShot) {
     if (!Engine::Exists()) {
@@ -81,12 +70,12 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> c, float volum
     }
     Audio& audio = Engine::Current().Get<Audio>();
     if (v.active) EndVoice(v);
-    if (!tracker_) {
-        tracker_ = &audio;
+    if (!run_.tracker) {
+        run_.tracker = &audio;
         audio.Track(*this);
-        sentPitch_ = pitch;
-        sentVolume_ = volume;
-        sentLoop_ = loop;
+        run_.sentPitch = pitch;
+        run_.sentVolume = volume;
+        run_.sentLoop = loop;
     }
     v.clip = std::move(c);
     v.position = 0;
@@ -107,22 +96,22 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> c, float volum
 
 void AudioSource::EndVoice(Voice& v) {
     if (!v.active) return;
-    if (v.device && tracker_) tracker_->Device().StopVoice(v.device);
+    if (v.device && run_.tracker) run_.tracker->Device().StopVoice(v.device);
     v.device = 0;
     v.active = false;
     v.clip.reset();
 }
 
 bool AudioSource::Advance(float realDelta) {
-    AudioDevice& device = tracker_->Device();
+    AudioDevice& device = run_.tracker->Device();
     const float rate = std::max(pitch, 0.0f);
     // Settings changed since the last frame reach the device's voices here.
-    const bool newPitch = pitch != sentPitch_;
-    const bool newVolume = volume != sentVolume_;
-    const bool newLoop = loop != sentLoop_;
-    sentPitch_ = pitch;
-    sentVolume_ = volume;
-    sentLoop_ = loop;
+    const bool newPitch = pitch != run_.sentPitch;
+    const bool newVolume = volume != run_.sentVolume;
+    const bool newLoop = loop != run_.sentLoop;
+    run_.sentPitch = pitch;
+    run_.sentVolume = volume;
+    run_.sentLoop = loop;
 
     auto advance = [&](Voice& v, bool looping) {
         if (v.device) {
@@ -140,16 +129,16 @@ bool AudioSource::Advance(float realDelta) {
         return false;
     };
 
-    if (main_.active) {
-        if (newLoop && main_.device) device.SetVoiceLoop(main_.device, loop);
-        advance(main_, loop);
+    if (run_.main.active) {
+        if (newLoop && run_.main.device) device.SetVoiceLoop(run_.main.device, loop);
+        advance(run_.main, loop);
     }
-    for (size_t i = 0; i < liveOneShots_;) {
-        if (advance(oneShots_[i], false)) {
+    for (size_t i = 0; i < run_.liveOneShots;) {
+        if (advance(run_.oneShots[i], false)) {
             ++i;
         } else {
-            std::swap(oneShots_[i], oneShots_[liveOneShots_ - 1]);
-            --liveOneShots_;
+            std::swap(run_.oneShots[i], run_.oneShots[run_.liveOneShots - 1]);
+            --run_.liveOneShots;
         }
     }
     return VoiceCount() > 0;
@@ -169,8 +158,8 @@ void AudioSource::Rehome(AudioDevice& device) {
         start.offset = v.position;
         v.device = device.BeginVoice(start);
     };
-    restart(main_, false);
-    for (size_t i = 0; i < liveOneShots_; ++i) restart(oneShots_[i], true);
+    restart(run_.main, false);
+    for (size_t i = 0; i < run_.liveOneShots; ++i) restart(run_.oneShots[i], true);
 }
 
 void AudioSource::DeclareFields(FieldList<AudioSource>& f) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace eng {
 
@@ -20,10 +21,7 @@ class AudioSource : public Behaviour<AudioSource> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<AudioSource>& f);
-    // Makes sure the engine's audio service exists before any frame needs it.
-    AudioSource();
     // A copy has the same settings and clip, and plays nothing.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip;  // the main clip, played by Play
@@ -39,9 +37,9 @@ public:
     // Silences the source: the main clip and every one-shot.
     void Stop();
     // Whether the main clip is playing (one-shots do not count).
-    bool IsPlaying() const { return main_.active; }
+    bool IsPlaying() const { return run_.main.active; }
     // Seconds into the main clip (0 when stopped).
-    float Time() const { return main_.active ? main_.position : 0; }
+    float Time() const { return run_.main.active ? run_.main.position : 0; }
     // Voices sounding now, the main one and the one-shots.
     int VoiceCount() const;
 
@@ -65,12 +63,18 @@ private:
     // Starts the sounding voices again on a new device.
     void Rehome(AudioDevice& device);
 
-    Voice main_;
-    std::vector<Voice> oneShots_;  // active ones first; the tail is kept for reuse
-    size_t liveOneShots_ = 0;
-    Audio* tracker_ = nullptr;     // the service advancing this source, while it has voices
-    float sentPitch_ = 1, sentVolume_ = 1;
-    bool sentLoop_ = false;
+    // What sounds now; a copy plays nothing. Making it makes sure the engine's audio service
+    // exists before any frame needs it (the first play may come from inside a frame hook).
+    struct Playback {
+        Playback();
+        Voice main;
+        std::vector<Voice> oneShots;  // active ones first; the tail is kept for reuse
+        size_t liveOneShots = 0;
+        Audio* tracker = nullptr;     // the service advancing this source, while it has voices
+        float sentPitch = 1, sentVolume = 1;
+        bool sentLoop = false;
+    };
+    Fresh<Playback> run_;
 };
 
 }  // namespace eng

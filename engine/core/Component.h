@@ -15,6 +15,14 @@ class SceneObject;
 class Transform;
 class Collider;
 
+// One identity per component class: an address compared instead of a cast.
+using ComponentTypeId = const void*;
+template <class T>
+ComponentTypeId ComponentTypeIdOf() {
+    static const char id = 0;
+    return &id;
+}
+
 class Component : public Object {
 public:
     Component() = default;
@@ -35,6 +43,8 @@ public:
 
     // Copies this component with all its fields (a clone of the owning tree calls it).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    // Whether this component is of the class with that id or derives from it (see Typed).
+    virtual bool IsOfType(ComponentTypeId id) const { return id == ComponentTypeIdOf<Component>(); }
 
     // --- frame steps, in frame order ---
     virtual void Wake() {}          // once, when first active (at once when added to a running scene)
@@ -86,12 +96,23 @@ private:
     bool destroyed_ = false;
 };
 
+// Names `Self` among the classes a component is of, so SceneObject::GetComponent<Self> finds it
+// and what derives from it. Every component class derives through it (Behaviour does), abstract
+// bases (a renderer, a collider) directly.
+template <class Self, class Base = Component>
+class Typed : public Base {
+public:
+    using Base::Base;
+    using TypedAs = Self;
+    bool IsOfType(ComponentTypeId id) const override { return id == ComponentTypeIdOf<Self>() || Base::IsOfType(id); }
+};
+
 // Base for concrete components: gives the copy that cloning needs. `Base` is the class it
 // derives from (Component by default, or another behaviour such as a combatant base).
 template <class Derived, class Base = Component>
-class Behaviour : public Base {
+class Behaviour : public Typed<Derived, Base> {
 public:
-    using Base::Base;
+    using Typed<Derived, Base>::Typed;
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, activity, layer, a transform, and the components it owns.
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -56,20 +57,19 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    // First component of type T (or derived from it), or null.
+    // First component of type T (or derived from it), or null. Found by the class's id (see
+    // Typed), with no cast.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c && !c->destroyed_)
-                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (c && !c->destroyed_ && IsOf<T>(*c)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (c && !c->destroyed_)
-                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (c && !c->destroyed_ && IsOf<T>(*c)) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     // This object first, then its descendants depth first.
@@ -85,10 +85,28 @@ public:
 
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    // The component at i when it is of type T (or derived from it), destroyed or not; else null.
+    // Walking by index allocates nothing, for the per-frame walks.
+    template <class T>
+    T* ComponentAt(size_t i) const {
+        Component* c = components_[i].get();
+        return c && IsOf<T>(*c) ? static_cast<T*>(c) : nullptr;
+    }
 
 private:
     friend class Scene;
     friend class Transform;
+    // Whether the component is of type T or derived from it.
+    template <class T>
+    static bool IsOf(const Component& c) {
+        using U = std::remove_const_t<T>;
+        if constexpr (std::is_same_v<U, Component>) {
+            return true;
+        } else {
+            static_assert(std::is_same_v<typename U::TypedAs, U>, "a component class derives through Typed<Self, Base>");
+            return c.IsOfType(ComponentTypeIdOf<U>());
+        }
+    }
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void NoteComponent(Component& c);  // reads its steps when it joins this object

@@ -71,7 +71,11 @@ public:
     // Connects a slot; it stays connected as long as the returned connection lives.
     [[nodiscard]] Connection Connect(Slot slot) { return Connection(list_, list_->Add(std::move(slot))); }
     // Calls every connected slot in connection order.
-    void operator()(A... args) const { list_->Emit(args...); }
+    // The slots stay while they run, even if a slot destroys the signal.
+    void operator()(A... args) const {
+        const std::shared_ptr<List> keep = list_;
+        keep->Emit(args...);
+    }
     // Whether any slot is connected: with none, emitting costs this test.
     explicit operator bool() const { return list_->live > 0; }
     size_t SlotCount() const { return list_->live; }

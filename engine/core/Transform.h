@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Transform final : public Component {
+class Transform final : public Typed<Transform> {
 public:
     Transform() = default;
     Transform(const Transform& o);  // copies the local placement only, not the hierarchy

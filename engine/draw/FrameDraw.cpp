@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/draw/Drawables.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayers.h"
@@ -135,17 +136,7 @@ void FrameDraw::DrawWorld(const Scene& scene, const Camera& camera, DrawTextures
         for (size_t k = 0; k < o->ComponentCount(); ++k) {
             const Component* c = o->ComponentAt(k);
             if (!c || !c->Enabled()) continue;
-            if (!c->IsRenderer()) {
-                if (auto* p = dynamic_cast<const ParticleEffect*>(c)) AddParticles(*p, textures);
-                continue;
-            }
-            if (!c->Visible()) continue;
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
-                AddSprite(*s, textures);
-            else if (auto* tm = dynamic_cast<const TilemapRenderer*>(c))
-                AddTilemap(*tm, textures);
-            else if (auto* l = dynamic_cast<const Label*>(c); l && !Canvas::Of(*o))
-                AddWorldLabel(*l);
+            if (const DrawableKind* kind = Drawables::Of(*c); kind && kind->world) kind->world(*this, *c, textures);
         }
     }
     world_.End();
@@ -276,20 +267,29 @@ void FrameDraw::DrawCanvasTree(const SceneObject& o, bool isRoot, DrawTextures& 
     // A canvas inside another one draws as its own root, in its own sort order.
     if (!isRoot && o.GetComponent<Canvas>()) return;
     screen_.BeginItem(0, 0, 0);
-    if (const Image* img = o.GetComponent<Image>(); img && img->Visible()) {
-        const Rect rect = img->FilledScreenRect();
-        if (rect.width > 0 && rect.height > 0) {
-            const TextureRegion& full = img->sprite.empty() ? textures.White() : ImageTexture(img->sprite, textures);
-            const float fill = img->DrawnFill();
-            screen_.AddRect(fill < 1 ? full.Sub(0, 0, fill, 1) : full, rect, img->DrawColor());
+    // Each kind draws its first component on the element, the kinds in registration order.
+    for (const DrawableKind& kind : Drawables::Kinds()) {
+        if (!kind.screen) continue;
+        for (size_t k = 0; k < o.ComponentCount(); ++k) {
+            const Component* c = o.ComponentAt(k);
+            if (!c || c->Destroyed() || !c->IsOfType(kind.type)) continue;
+            kind.screen(*this, *c, textures);
+            break;
         }
     }
-    if (const Label* label = o.GetComponent<Label>(); label && label->Visible()) AddLabelText(*label, screen_);
     const Transform& t = o.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {
         const SceneObject& child = t.Child(i)->Owner();
         if (child.ActiveSelf()) DrawCanvasTree(child, false, textures);
     }
+}
+
+void FrameDraw::AddImage(const Image& img, DrawTextures& textures) {
+    const Rect rect = img.FilledScreenRect();
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const TextureRegion& full = img.sprite.empty() ? textures.White() : ImageTexture(img.sprite, textures);
+    const float fill = img.DrawnFill();
+    screen_.AddRect(fill < 1 ? full.Sub(0, 0, fill, 1) : full, rect, img.DrawColor());
 }
 
 void FrameDraw::AddLabelText(const Label& label, DrawList& list) {

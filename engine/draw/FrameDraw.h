@@ -23,6 +23,7 @@ namespace eng {
 
 class Camera;
 class Canvas;
+class Image;
 class Label;
 class ParticleEffect;
 class Scene;
@@ -77,20 +78,25 @@ public:
         return world_.ShadedPixels(screen) + screen_.ShadedPixels(screen) + gui_.ShadedPixels(screen);
     }
 
-private:
-    // World pass.
-    void DrawWorld(const Scene& scene, const Camera& camera, DrawTextures& textures);
+    // --- for the drawables (see Drawables.h), while a pass is being made ---
+    // The world pass: an item begins with BeginItem (its sort key), then its quads.
+    DrawList& WorldList() { return world_; }
+    DrawList& ScreenList() { return screen_; }
+    // Distance along the camera's view, and whether four corners lie wholly off one side of it.
+    float Depth(Vec3 world) const;
+    bool OutsideView(const Vec3 (&corners)[4]) const;
+    // The engine's own drawables.
     void AddSprite(const SpriteRenderer& r, DrawTextures& textures);
     void AddTilemap(const TilemapRenderer& r, DrawTextures& textures);
     void AddParticles(const ParticleEffect& p, DrawTextures& textures);
     void AddWorldLabel(const Label& label);
-    bool OutsideView(const Vec3 (&corners)[4]) const;
-    float Depth(Vec3 world) const;
+    void AddImage(const Image& image, DrawTextures& textures);
+    void AddLabelText(const Label& label, DrawList& list);
 
-    // Screen passes.
+private:
+    void DrawWorld(const Scene& scene, const Camera& camera, DrawTextures& textures);
     void DrawCanvases(const Scene& scene, DrawTextures& textures);
     void DrawCanvasTree(const SceneObject& object, bool isRoot, DrawTextures& textures);
-    void AddLabelText(const Label& label, DrawList& list);
     void AddScreenText(const TextBlock& block, DrawList& list);
     // A glyph's corners: `place` maps a point of the block to the pass's space.
     template <class Place>

@@ -103,7 +103,7 @@ std::string PackedAtlas::Text() const {
     return j.dump(1) + "\n";
 }
 
-std::optional<PackedAtlas> PackedAtlas::Parse(std::string_view text, std::string& why) {
+std::optional<PackedAtlas> PackedAtlas::Parse(std::string_view text, std::string* why) {
     try {
         const json j = json::parse(text.begin(), text.end());
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
@@ -149,7 +149,7 @@ std::optional<PackedAtlas> PackedAtlas::Parse(std::string_view text, std::string
         }
         return atlas;
     } catch (const std::exception& e) {
-        why = OneLine(e.what(), 200);
+        if (why) *why = OneLine(e.what(), 200);
         return std::nullopt;
     }
 }

@@ -57,7 +57,7 @@ struct PackedAtlas {
     std::string Text() const;
     // Reads and checks a description: every number in range, names unique, each image inside its
     // page's rows and where the packer puts it. Empty with the reason in `why` otherwise.
-    static std::optional<PackedAtlas> Parse(std::string_view text, std::string& why);
+    static std::optional<PackedAtlas> Parse(std::string_view text, std::string* why = nullptr);
 
     // Why the atlas no longer stands for `current` (every picture it should hold now, sorted by
     // file), or empty when it still does: "Sprites/hero.png has changed".

@@ -3,12 +3,11 @@
 //   static void DeclareFields(eng::FieldList<MyComponent>& f);
 // which adds each field once:
 //   f.Add("moveSpeed", &MyComponent::moveSpeed).Range(0, 50);
-//   f.Add("mode", &MyComponent::mode, {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}});
+//   f.Add("mode", &MyComponent::mode);   // an enum: its names from the table beside it
 //   f.Add("text", &Label::Text, &Label::SetText);   // through accessors
 // and RegisterComponent<MyComponent, ItsBase>("MyComponent") enters it in the type registry
 // (the base's own fields come from the base's registration). Private run-time state is not a
 // field.
-#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -36,13 +35,6 @@ public:
             static_cast<T&>(self).*member = std::move(value);
             return true;
         };
-        return f;
-    }
-    // An enum data member with the names of its members.
-    template <class M, class = std::enable_if_t<std::is_enum_v<M>>>
-    FieldInfo& Add(std::string name, M T::*member, std::initializer_list<std::pair<const char*, M>> names) {
-        FieldInfo& f = Add(std::move(name), member);
-        for (const auto& [n, v] : names) f.enumNames.emplace_back(n, static_cast<int64_t>(v));
         return f;
     }
     // A value read by a const getter and written by a setter (which may return false when the

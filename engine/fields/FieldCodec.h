@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fields/ContentLibrary.h"
@@ -110,10 +111,14 @@ struct FieldCodec<std::string> {
     }
 };
 
-// Enums go by member name; the names come with the declaration.
+// Enums go by member name, from the table beside the enum (engine/core/EnumNames.h).
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
-    static void Describe(FieldInfo& f) { f.kind = FieldKind::Enum; }
+    static void Describe(FieldInfo& f) {
+        static_assert(NamedEnum<M>, "an enum field needs a table of member names beside its enum");
+        f.kind = FieldKind::Enum;
+        for (const EnumMember<M>& m : MembersOfEnum<M>()) f.enumNames.emplace_back(m.name, static_cast<int64_t>(m.value));
+    }
     static FieldValue Get(const M& m, const FieldInfo& f) {
         const auto n = static_cast<int64_t>(m);
         for (const auto& [name, value] : f.enumNames)

@@ -141,10 +141,10 @@ bool AtomicFile::Fail(std::string why) {
     return false;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& why) {
+bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* why) {
     AtomicFile file;
     if (!file.Open(path) || !file.Write(bytes) || !file.Commit()) {
-        why = file.Failure();
+        if (why) *why = file.Failure();
         return false;
     }
     return true;

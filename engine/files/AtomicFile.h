@@ -51,7 +51,7 @@ private:
 };
 
 // Replaces `path` with `bytes` through an AtomicFile. False with the reason alone in `why`.
-bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& why);
+bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* why = nullptr);
 
 // The same for text; on failure `why` is one line naming the file and the step ("X: cannot
 // write: No space left on device").

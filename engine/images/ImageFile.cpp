@@ -72,10 +72,10 @@ std::optional<PixelImage> LoadPng(const std::filesystem::path& file) {
     return img;
 }
 
-bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string& why, bool keepAlpha) {
+bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string* why, bool keepAlpha) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
-        why = "nothing to write";
+        if (why) *why = "nothing to write";
         return false;
     }
     // Encoded in memory and written by us: stb's own file writer reports success whatever
@@ -96,7 +96,7 @@ bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::st
         ok = stbi_write_png_to_func(append, &png, image.width, image.height, 3, rgb.data(), image.width * 3);
     }
     if (!ok) {
-        why = "cannot encode the picture";
+        if (why) *why = "cannot encode the picture";
         return false;
     }
     return WriteWholeFile(file, png, why);

@@ -20,6 +20,6 @@ inline constexpr size_t kMostImageFileBytes = size_t{kMostImageSide} * kMostImag
 std::optional<PixelImage> LoadPng(const std::filesystem::path& file);
 // Writes the image as an RGB PNG (alpha dropped) or RGBA. False on failure (a full disk too),
 // with the reason in `why`.
-bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string& why, bool keepAlpha = false);
+bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string* why = nullptr, bool keepAlpha = false);
 
 }  // namespace eng

@@ -147,9 +147,8 @@ void ScriptInputSource::Fire(const ScriptCommand& c, Input& input) {
         input.QueueKey(c.key, false);
         break;
     case ScriptAction::Click: {
-        const std::optional<std::string> why =
-            click_ ? click_(c.objectName) : std::optional<std::string>("nothing here clicks " + Quoted(c.objectName));
-        if (why) Log::Warning("Input script line " + std::to_string(c.line) + ": " + *why);
+        std::string why = "nothing here clicks " + Quoted(c.objectName);
+        if (!click_ || !click_(c.objectName, &why)) Log::Warning("Input script line " + std::to_string(c.line) + ": " + why);
         break;
     }
     }

@@ -46,10 +46,10 @@ private:
     std::vector<ScriptCommand> commands_;
 };
 
-// Clicks the on-screen button on the scene object of that name; returns why it could not
-// ("no scene object named ... to click"), or nothing when it clicked. The interface supplies
-// one (Button::ClickObject): input knows no buttons.
-using ObjectClick = std::function<std::optional<std::string>(std::string_view objectName)>;
+// Clicks the on-screen button on the scene object of that name; returns whether it clicked, and
+// otherwise why not ("no scene object named ... to click"). The interface supplies one
+// (Button::ClickObject): input knows no buttons.
+using ObjectClick = std::function<bool(std::string_view objectName, std::string* why)>;
 
 class ScriptInputSource : public InputSource {
 public:

@@ -15,27 +15,6 @@ namespace {
 float Jitter(float jitter) { return jitter > 0 ? 1 + jitter * Random::Range(-1.0f, 1.0f) : 1; }
 }  // namespace
 
-ParticleEffect::ParticleEffect(const ParticleEffect& other)
-    : Behaviour(other),
-      mode(other.mode),
-      count(other.count),
-      duration(other.duration),
-      loop(other.loop),
-      lifetime(other.lifetime),
-      lifetimeJitter(other.lifetimeJitter),
-      startSpeed(other.startSpeed),
-      speedJitter(other.speedJitter),
-      direction(other.direction),
-      spreadAngle(other.spreadAngle),
-      emitRadius(other.emitRadius),
-      gravity(other.gravity),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      startSize(other.startSize),
-      endSize(other.endSize),
-      capacity(other.capacity),
-      playOnWake(other.playOnWake) {}
-
 Signal<ParticleEffect&>& ParticleEffect::Played() {
     static Signal<ParticleEffect&> played;
     return played;
@@ -48,23 +27,23 @@ void ParticleEffect::Wake() {
 void ParticleEffect::Play() {
     assert(capacity >= 0 && "negative particle capacity");
     // The pool is sized once; only a changed capacity allocates again.
-    if (pool_.size() != static_cast<size_t>(capacity)) pool_.assign(static_cast<size_t>(capacity), Particle{});
-    alive_ = 0;
-    elapsed_ = 0;
-    emitted_ = 0;
-    ++playCount;
+    if (run_.pool.size() != static_cast<size_t>(capacity)) run_.pool.assign(static_cast<size_t>(capacity), Particle{});
+    run_.alive = 0;
+    run_.elapsed = 0;
+    run_.emitted = 0;
+    ++run_.plays;
     if (mode == EmitMode::Burst || duration <= 0) {
-        emitting_ = false;
+        run_.emitting = false;
         Emit(count);
     } else {
-        emitting_ = count > 0;
+        run_.emitting = count > 0;
     }
     Played()(*this);
 }
 
 void ParticleEffect::Stop(bool clear) {
-    emitting_ = false;
-    if (clear) alive_ = 0;
+    run_.emitting = false;
+    if (clear) run_.alive = 0;
 }
 
 void ParticleEffect::Emit(int n) {
@@ -72,7 +51,7 @@ void ParticleEffect::Emit(int n) {
     const Transform& t = GetTransform();
     const Vec3 origin = t.Position();
     const Quat rotation = t.Rotation();
-    for (int i = 0; i < n && alive_ < pool_.size(); ++i) {
+    for (int i = 0; i < n && run_.alive < run_.pool.size(); ++i) {
         float angle = direction;
         if (spreadAngle > 0) angle += Random::Range(-0.5f * spreadAngle, 0.5f * spreadAngle);
         const float a = angle * kDegToRad;
@@ -82,7 +61,7 @@ void ParticleEffect::Emit(int n) {
             const Vec2 c = Random::InsideUnitCircle() * emitRadius;
             offset = rotation * Vec3(c.x, c.y, 0);
         }
-        Particle& p = pool_[alive_++];
+        Particle& p = run_.pool[run_.alive++];
         p.position = origin + offset;
         p.velocity = dir * (startSpeed * Jitter(speedJitter));
         p.age = 0;
@@ -99,11 +78,11 @@ void ParticleEffect::Step() {
 void ParticleEffect::Simulate(float dt) {
     if (dt <= 0) return;  // paused: everything holds
 
-    for (size_t i = 0; i < alive_;) {
-        Particle& p = pool_[i];
+    for (size_t i = 0; i < run_.alive;) {
+        Particle& p = run_.pool[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = pool_[--alive_];  // the last one takes its place and is updated in turn
+            p = run_.pool[--run_.alive];  // the last one takes its place and is updated in turn
             continue;
         }
         p.velocity.y -= gravity * dt;
@@ -114,27 +93,27 @@ void ParticleEffect::Simulate(float dt) {
         ++i;
     }
 
-    if (!emitting_) return;
-    elapsed_ += dt;
+    if (!run_.emitting) return;
+    run_.elapsed += dt;
     // Particles due so far in this cycle, evenly spread over `duration`.
-    const float due = static_cast<float>(count) * std::min(elapsed_ / duration, 1.0f);
-    const int n = static_cast<int>(std::floor(due - emitted_));
+    const float due = static_cast<float>(count) * std::min(run_.elapsed / duration, 1.0f);
+    const int n = static_cast<int>(std::floor(due - run_.emitted));
     if (n > 0) {
         Emit(n);
-        emitted_ += static_cast<float>(n);
+        run_.emitted += static_cast<float>(n);
     }
-    if (elapsed_ >= duration) {
+    if (run_.elapsed >= duration) {
         if (loop) {
-            elapsed_ -= duration;
-            emitted_ -= static_cast<float>(count);
+            run_.elapsed -= duration;
+            run_.emitted -= static_cast<float>(count);
         } else {
-            emitting_ = false;
+            run_.emitting = false;
         }
     }
 }
 
 void ParticleEffect::DeclareFields(FieldList<ParticleEffect>& f) {
-    f.Add("mode", &ParticleEffect::mode, {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}});
+    f.Add("mode", &ParticleEffect::mode);
     f.Add("count", &ParticleEffect::count).Range(0, 10000);
     f.Add("duration", &ParticleEffect::duration).Range(0, 1000);
     f.Add("loop", &ParticleEffect::loop);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
@@ -27,14 +29,14 @@ struct Particle {
 };
 
 enum class EmitMode { Burst, Stream };
+inline constexpr EnumMember<EmitMode> kEmitModeNames[] = {{"Burst", EmitMode::Burst}, {"Stream", EmitMode::Stream}};
+constexpr auto MembersOf(EmitMode) { return std::span(kEmitModeNames); }
 
 class ParticleEffect : public Behaviour<ParticleEffect> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<ParticleEffect>& f);
     ParticleEffect() = default;
-    // A copy has the same settings and plays nothing.
-    ParticleEffect(const ParticleEffect& other);
 
     EmitMode mode = EmitMode::Burst;
     int count = 20;          // particles per play (a stream spreads them over `duration`)
@@ -55,17 +57,17 @@ public:
     int capacity = 64;       // most particles alive at once
     bool playOnWake = false;
 
-    int playCount = 0;  // Play calls so far
-
     // Starts the effect; playing again while it runs restarts it (clears the live particles).
     void Play();
     // Stops emitting; `clear` also removes the live particles.
     void Stop(bool clear = false);
     // Emitting, or particles still alive.
-    bool IsPlaying() const { return emitting_ || alive_ > 0; }
-    int AliveCount() const { return static_cast<int>(alive_); }
+    bool IsPlaying() const { return run_.emitting || run_.alive > 0; }
+    // Play calls so far (a copy starts at 0).
+    int PlayCount() const { return run_.plays; }
+    int AliveCount() const { return static_cast<int>(run_.alive); }
     // The live particles, for the renderer.
-    std::span<const Particle> Particles() const { return {pool_.data(), alive_}; }
+    std::span<const Particle> Particles() const { return {run_.pool.data(), run_.alive}; }
 
     // Emitted on every Play of any effect (the trace records cue plays).
     static Signal<ParticleEffect&>& Played();
@@ -77,11 +79,15 @@ private:
     void Emit(int n);
     void Simulate(float dt);
 
-    std::vector<Particle> pool_;  // sized once to `capacity`
-    size_t alive_ = 0;            // live particles are pool_[0, alive_)
-    bool emitting_ = false;
-    float elapsed_ = 0;   // seconds since Play, for stream emission
-    float emitted_ = 0;   // particles emitted this cycle (fractional carry)
+    struct Run {
+        std::vector<Particle> pool;  // sized once to `capacity`
+        size_t alive = 0;            // live particles are pool[0, alive)
+        bool emitting = false;
+        float elapsed = 0;  // seconds since Play, for stream emission
+        float emitted = 0;  // particles emitted this cycle (fractional carry)
+        int plays = 0;
+    };
+    Fresh<Run> run_;  // a copy starts stopped, with no particles
 };
 
 }  // namespace eng

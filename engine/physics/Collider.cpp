@@ -8,8 +8,6 @@
 
 namespace eng {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
-
 Collider::~Collider() = default;
 
 void Collider::OnEnabled() {
@@ -17,7 +15,7 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-    if (!registered_ || !Engine::Exists()) return;
+    if (!registered_.known || !Engine::Exists()) return;
     if (Physics* p = Engine::Current().Find<Physics>()) p->Unregister(*this);
 }
 

@@ -3,6 +3,7 @@
 // of the Physics service; a trigger collider reports other colliders that begin or stop
 // overlapping it to the components of both objects (TriggerEnter / TriggerExit).
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/math/Bounds.h"
 
 namespace eng {
@@ -12,12 +13,10 @@ class FieldList;
 
 class Physics;
 
-class Collider : public Component {
+class Collider : public Typed<Collider> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Collider>& f);
-    Collider() = default;
-    Collider(const Collider& other);  // copies the fields; a copy registers on its own
     ~Collider() override;
 
     // A trigger reports overlaps instead of blocking.
@@ -31,7 +30,10 @@ public:
 
 private:
     friend class Physics;
-    bool registered_ = false;  // known to the Physics service of the current engine
+    struct Registration {
+        bool known = false;  // known to the Physics service of the current engine
+    };
+    Fresh<Registration> registered_;  // a copy registers on its own
 };
 
 // A box given in the object's local space; its world bounds hold the transformed box.

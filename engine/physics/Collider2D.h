@@ -11,7 +11,7 @@ class FieldList;
 
 enum class Shape2D { Box, Circle };
 
-class Collider2D : public Component {
+class Collider2D : public Typed<Collider2D> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Collider2D>& f);

@@ -16,14 +16,14 @@ Physics::Physics(Engine& engine) {
 Physics::~Physics() = default;
 
 void Physics::Register(Collider& c) {
-    if (c.registered_) return;
-    c.registered_ = true;
+    if (c.registered_.known) return;
+    c.registered_.known = true;
     colliders_.push_back({&c, Ref<Collider>(c)});
 }
 
 void Physics::Unregister(Collider& c) {
-    if (!c.registered_) return;
-    c.registered_ = false;
+    if (!c.registered_.known) return;
+    c.registered_.known = false;
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].c == &c) {
             colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -138,7 +138,7 @@ void Physics::Step() {
     for (const Pair& p : exits_) DeliverExit(p);
     for (const Pair& p : enters_) {
         // An earlier handler may have switched one of them off: that pair never began.
-        if (!p.refA.Alive() || !p.refB.Alive() || !p.a->registered_ || !p.b->registered_) continue;
+        if (!p.refA.Alive() || !p.refB.Alive() || !p.a->registered_.known || !p.b->registered_.known) continue;
         InsertSorted(p);
         // Mark each side before telling it, so a handler that ends the pair at once sends the
         // exit only to sides that heard the enter. A handler of the first side may end the

@@ -138,7 +138,7 @@ RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float maxDistance, un
         int layer = o->Layer();
         if (layer < 0 || layer >= Layers::kCount || !(layerMask & (1u << layer))) continue;
         for (size_t k = 1; k < o->ComponentCount(); ++k) {
-            auto* c = dynamic_cast<const Collider2D*>(o->ComponentAt(k));
+            auto* c = o->ComponentAt<const Collider2D>(k);
             if (!c || !c->ActiveAndEnabled()) continue;
             Hit h;
             if (!RayVsCollider(*c, ray.origin, dir, h) || h.distance > maxDistance) continue;

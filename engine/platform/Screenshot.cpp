@@ -27,14 +27,14 @@ std::optional<PixelImage> Screenshot::Read(int width, int height) {
     return img;
 }
 
-bool Screenshot::Save(const std::filesystem::path& file, int width, int height, std::string& why) {
+bool Screenshot::Save(const std::filesystem::path& file, int width, int height, std::string* why) {
     if (width <= 0 || height <= 0) {
-        why = "the window has no pixels";
+        if (why) *why = "the window has no pixels";
         return false;
     }
     auto img = Read(width, height);
     if (!img) {
-        why = "the frame could not be read";
+        if (why) *why = "the frame could not be read";
         return false;
     }
     if (!SavePng(file, *img, why)) return false;

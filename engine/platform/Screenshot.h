@@ -16,7 +16,7 @@ public:
     // the read fails (one log line).
     static std::optional<PixelImage> Read(int width, int height);
     // Reads the framebuffer and writes it to `file`; false with the reason in `why` on failure.
-    static bool Save(const std::filesystem::path& file, int width, int height, std::string& why);
+    static bool Save(const std::filesystem::path& file, int width, int height, std::string* why = nullptr);
 };
 
 // A screenshot due at a time: Due() turns true at the first frame whose real time reaches it.

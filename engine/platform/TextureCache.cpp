@@ -27,7 +27,7 @@ void TextureCache::Destroy() {
 bool TextureCache::LoadStart(const StartImages& start) {
     if (!start.packed.empty()) {
         std::string why;
-        if (LoadPacked(start, why)) return true;
+        if (LoadPacked(start, &why)) return true;
         Log::Info("renderer: packing the pictures at start: " + why);
     }
     // The same packing the atlas baker does, in memory: the built-ins, then one batch of the
@@ -48,25 +48,25 @@ bool TextureCache::LoadStart(const StartImages& start) {
     return false;
 }
 
-bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
+bool TextureCache::LoadPacked(const StartImages& start, std::string* why) {
     const std::filesystem::path file = Resources::FindFile(start.packed);
     if (file.empty()) {
-        why = "no packed atlas " + OneLine(start.packed);
+        if (why) *why = "no packed atlas " + OneLine(start.packed);
         return false;
     }
     FileError error{};
     const std::optional<std::string> text = ReadFileText(file, Resources::MostTextBytes, &error);
     if (!text) {
-        why = OneLine(start.packed) + ": " + Describe(error, Resources::MostTextBytes);
+        if (why) *why = OneLine(start.packed) + ": " + Describe(error, Resources::MostTextBytes);
         return false;
     }
     const std::optional<PackedAtlas> packed = PackedAtlas::Parse(*text, why);
     if (!packed) {
-        why = OneLine(start.packed) + ": " + why;
+        if (why) *why = OneLine(start.packed) + ": " + *why;
         return false;
     }
     if (std::string change = packed->Outdated(StartSources(start)); !change.empty()) {
-        why = "the packed atlas is out of date (" + change + ")";
+        if (why) *why = "the packed atlas is out of date (" + change + ")";
         return false;
     }
     auto holds = [&](std::string_view name, int width, int height) {
@@ -75,24 +75,24 @@ bool TextureCache::LoadPacked(const StartImages& start, std::string& why) {
         });
     };
     if (!holds(kWhiteImage, 0, 0) || !holds(kDotImage, 0, 0)) {
-        why = "the packed atlas lacks the built-in images";
+        if (why) *why = "the packed atlas lacks the built-in images";
         return false;
     }
     if (start.font && !holds(start.font->ImagePath(), start.font->Width(), start.font->RowsUsed())) {
-        why = "the packed atlas does not hold the font's picture as the font describes it";
+        if (why) *why = "the packed atlas does not hold the font's picture as the font describes it";
         return false;
     }
     std::vector<MappedFile> files(packed->pages.size());
     std::vector<std::span<const uint8_t>> pages;
     for (size_t n = 0; n < files.size(); ++n) {
         if (!files[n].Open(file.parent_path() / packed->pages[n].file, &error)) {
-            why = "page " + OneLine(packed->pages[n].file) + ": " + Describe(error);
+            if (why) *why = "page " + OneLine(packed->pages[n].file) + ": " + Describe(error);
             return false;
         }
         pages.push_back(files[n].Bytes());
     }
     if (!Adopt(*packed, pages)) {
-        why = "the packed pages do not fit this atlas (page size " + std::to_string(atlas_.PageSize()) +
+        if (why) *why = "the packed pages do not fit this atlas (page size " + std::to_string(atlas_.PageSize()) +
               ", padding " + std::to_string(atlas_.Padding()) + ") or their files are cut short";
         return false;
     }

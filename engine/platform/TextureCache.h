@@ -47,7 +47,7 @@ public:
     const TextureAtlas& Atlas() const { return atlas_; }
 
 private:
-    bool LoadPacked(const StartImages& start, std::string& why);
+    bool LoadPacked(const StartImages& start, std::string* why);
     // Takes over pages packed beforehand, with the regions of their images.
     bool Adopt(const PackedAtlas& packed, std::span<const std::span<const uint8_t>> pages);
     void TakeBuiltIns();

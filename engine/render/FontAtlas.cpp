@@ -72,7 +72,7 @@ std::shared_ptr<const FontAtlas> FontAtlas::Load(std::string_view file) {
     if (!doc) return nullptr;
     std::string error;
     const std::string folder = std::filesystem::path(std::string(file)).parent_path().generic_string();
-    std::optional<FontAtlasDef> def = Parse(*doc, folder, error);
+    std::optional<FontAtlasDef> def = Parse(*doc, folder, &error);
     if (!def) {
         Log::Error("font atlas " + std::string(file) + ": " + error);
         return nullptr;
@@ -80,15 +80,15 @@ std::shared_ptr<const FontAtlas> FontAtlas::Load(std::string_view file) {
     return Create(std::move(*def));
 }
 
-std::optional<FontAtlasDef> FontAtlas::Parse(const nlohmann::json& doc, std::string_view folder, std::string& error) {
+std::optional<FontAtlasDef> FontAtlas::Parse(const nlohmann::json& doc, std::string_view folder, std::string* error) {
     if (!doc.is_object()) {
-        error = "expected an object";
+        if (error) *error = "expected an object";
         return std::nullopt;
     }
     FontAtlasDef def;
     auto image = doc.find("image");
     if (image == doc.end() || !image->is_string() || image->get<std::string>().empty()) {
-        error = "no picture named in \"image\"";
+        if (error) *error = "no picture named in \"image\"";
         return std::nullopt;
     }
     def.image = folder.empty() ? image->get<std::string>() : std::string(folder) + "/" + image->get<std::string>();
@@ -124,7 +124,7 @@ std::optional<FontAtlasDef> FontAtlas::Parse(const nlohmann::json& doc, std::str
         }
         glyph = SIZE_MAX;
     } catch (const std::exception& e) {
-        error = (glyph == SIZE_MAX ? "" : "glyph " + std::to_string(glyph) + " ") + e.what();
+        if (error) *error = (glyph == SIZE_MAX ? "" : "glyph " + std::to_string(glyph) + " ") + e.what();
         return std::nullopt;
     }
     if (auto k = doc.find("kerning"); k != doc.end() && k->is_array())

@@ -91,7 +91,7 @@ public:
     static std::shared_ptr<const FontAtlas> Load(std::string_view file = kDefaultFile);
     // A description from parsed JSON; `folder` is prefixed to the image's path. Empty, with the
     // reason in `error`, when a field is missing, mistyped or out of range.
-    static std::optional<FontAtlasDef> Parse(const nlohmann::json& doc, std::string_view folder, std::string& error);
+    static std::optional<FontAtlasDef> Parse(const nlohmann::json& doc, std::string_view folder, std::string* error = nullptr);
 
     const std::string& ImagePath() const { return def_.image; }
     int Width() const { return def_.width; }

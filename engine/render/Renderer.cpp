@@ -24,9 +24,7 @@ void Renderer::DeclareFields(FieldList<Renderer>& f) {
     f.Add("material", &Renderer::material);
     f.Add("sortingLayerName", &Renderer::sortingLayerName);
     f.Add("sortingOrder", &Renderer::sortingOrder);
-    f.Add("shadowCastingMode", &Renderer::shadowCastingMode,
-          {{"Off", ShadowCasting::Off}, {"On", ShadowCasting::On}, {"TwoSided", ShadowCasting::TwoSided},
-           {"ShadowsOnly", ShadowCasting::ShadowsOnly}});
+    f.Add("shadowCastingMode", &Renderer::shadowCastingMode);
     f.Add("receiveShadows", &Renderer::receiveShadows);
 }
 

@@ -2,10 +2,12 @@
 // Base of the components that draw: sorting, material and shadow settings shared by the
 // sprite renderer and the tile-map renderer.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -15,8 +17,11 @@ template <class T>
 class FieldList;
 
 enum class ShadowCasting { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+inline constexpr EnumMember<ShadowCasting> kShadowCastingNames[] = {
+    {"Off", ShadowCasting::Off}, {"On", ShadowCasting::On}, {"TwoSided", ShadowCasting::TwoSided}, {"ShadowsOnly", ShadowCasting::ShadowsOnly}};
+constexpr auto MembersOf(ShadowCasting) { return std::span(kShadowCastingNames); }
 
-class Renderer : public Component {
+class Renderer : public Typed<Renderer> {
 public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Renderer>& f);

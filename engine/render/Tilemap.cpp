@@ -205,7 +205,7 @@ bool Tilemap::SetTileLines(std::vector<std::string> lines) {
 
 void Tilemap::DeclareFields(FieldList<Tilemap>& f) {
     f.Add("cellSize", &Tilemap::cellSize);
-    f.Add("orientation", &Tilemap::orientation, {{"XY", Orientation::XY}, {"XZ", Orientation::XZ}});
+    f.Add("orientation", &Tilemap::orientation);
     f.Add("color", &Tilemap::color);
     f.Add("tiles", &Tilemap::TileLines, &Tilemap::SetTileLines);
 }

@@ -5,11 +5,13 @@
 // positions go through the tile map's transform.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include <tuple>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/BoundsInt.h"
 #include "engine/math/Color.h"
@@ -30,6 +32,8 @@ public:
     // The scene settings (see engine/fields/DeclareFields.h).
     static void DeclareFields(FieldList<Tilemap>& f);
     enum class Orientation { XY, XZ };
+    static constexpr EnumMember<Orientation> kOrientationNames[] = {{"XY", Orientation::XY}, {"XZ", Orientation::XZ}};
+    friend constexpr auto MembersOf(Orientation) { return std::span(kOrientationNames); }
     // The farthest cell from the origin along any axis, either way.
     static constexpr int kCellLimit = 1'000'000'000;
     static constexpr bool InRange(Vec3i c) {

@@ -31,15 +31,19 @@ void Button::DeclareFields(FieldList<Button>& f) {
     f.Add("clickOnPress", &Button::clickOnPress);
 }
 
-std::optional<std::string> Button::ClickObject(std::string_view objectName) {
+bool Button::ClickObject(std::string_view objectName, std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
     Scene* scene = Scene::Current();
     SceneObject* object = scene ? scene->FindObject(objectName) : nullptr;
-    if (!object) return "no scene object named " + Quoted(objectName) + " to click";
+    if (!object) return fail("no scene object named " + Quoted(objectName) + " to click");
     Button* button = object->GetComponent<Button>();
-    if (!button) return Quoted(objectName) + " has no button to click";
+    if (!button) return fail(Quoted(objectName) + " has no button to click");
     if (!button->Click())
-        return "the button on " + Quoted(objectName) + " takes no clicks now (inactive or not interactable)";
-    return std::nullopt;
+        return fail("the button on " + Quoted(objectName) + " takes no clicks now (inactive or not interactable)");
+    return true;
 }
 
 }  // namespace eng

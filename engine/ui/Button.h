@@ -4,7 +4,6 @@
 // moment the pointer goes down on it; by Click() from code, or by the headless script. Only an active, enabled, interactable button takes clicks; when
 // several overlap, the topmost one (drawn last) takes it, and anything else the pointer test sees
 // on top of it blocks it. See UiPointer.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,8 +31,8 @@ public:
     // Runs onClick when the button can take a click now; returns whether it ran.
     bool Click();
     // Clicks the button on the current scene's object of that name (an input script's click);
-    // returns why it could not, or nothing when it clicked.
-    static std::optional<std::string> ClickObject(std::string_view objectName);
+    // returns whether it clicked, and otherwise why not.
+    static bool ClickObject(std::string_view objectName, std::string* why = nullptr);
     // Active in the hierarchy, enabled, `interactable`, and no group above says otherwise.
     bool IsInteractable() const;
 

@@ -18,7 +18,7 @@ void ForEachGroup(const SceneObject& object, F&& f) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         const SceneObject& o = t->Owner();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
-            auto* g = dynamic_cast<const GroupAlpha*>(o.ComponentAt(i));
+            auto* g = o.ComponentAt<const GroupAlpha>(i);
             if (g && g->Enabled() && !f(*g)) return;
         }
     }

@@ -40,11 +40,7 @@ void Label::DeclareFields(FieldList<Label>& f) {
     f.Add("text", &Label::Text, &Label::SetText);
     f.Add("color", &Label::color);
     f.Add("fontSize", &Label::fontSize).Range(1, 1000);
-    f.Add("alignment", &Label::alignment,
-          {{"UpperLeft", TextAlign::UpperLeft}, {"UpperCenter", TextAlign::UpperCenter}, {"UpperRight", TextAlign::UpperRight},
-           {"MiddleLeft", TextAlign::MiddleLeft}, {"MiddleCenter", TextAlign::MiddleCenter},
-           {"MiddleRight", TextAlign::MiddleRight}, {"LowerLeft", TextAlign::LowerLeft},
-           {"LowerCenter", TextAlign::LowerCenter}, {"LowerRight", TextAlign::LowerRight}});
+    f.Add("alignment", &Label::alignment);
     f.Add("font", &Label::font);
     f.Add("outline", &Label::outline);
     f.Add("raycastTarget", &Label::raycastTarget);

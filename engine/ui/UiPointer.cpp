@@ -19,9 +19,9 @@ bool IsRaycastTarget(const SceneObject& o) {
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
         const Component* c = o.ComponentAt(i);
         if (!c || !c->Enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c); img && img->raycastTarget) return true;
-        if (auto* btn = dynamic_cast<const Button*>(c); btn && btn->raycastTarget) return true;
-        if (auto* lbl = dynamic_cast<const Label*>(c); lbl && lbl->raycastTarget) return true;
+        if (auto* img = o.ComponentAt<const Image>(i); img && img->raycastTarget) return true;
+        if (auto* btn = o.ComponentAt<const Button>(i); btn && btn->raycastTarget) return true;
+        if (auto* lbl = o.ComponentAt<const Label>(i); lbl && lbl->raycastTarget) return true;
     }
     return false;
 }
@@ -29,7 +29,7 @@ bool IsRaycastTarget(const SceneObject& o) {
 // A group on this very object that stops hit-testing of its subtree.
 bool BlocksHere(const SceneObject& o) {
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<const GroupAlpha*>(o.ComponentAt(i));
+        auto* g = o.ComponentAt<const GroupAlpha>(i);
         if (g && g->Enabled() && !g->blocksRaycasts) return false;
     }
     return true;
@@ -78,7 +78,7 @@ Button* UiPointer::ButtonAt(Vec2 screenPoint) {
     for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
         SceneObject& o = t->Owner();
         for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<Button*>(o.ComponentAt(i)); b && b->Enabled()) return b;
+            if (auto* b = o.ComponentAt<Button>(i); b && b->Enabled()) return b;
         if (o.GetComponent<Canvas>()) break;
     }
     return nullptr;

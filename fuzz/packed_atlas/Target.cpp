@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string why;
-    const auto atlas = eng::PackedAtlas::Parse(text, why);
+    const auto atlas = eng::PackedAtlas::Parse(text, &why);
     if (!atlas) {
         fuzz::Expect(!why.empty() && why.find('\n') == std::string::npos, "a refusal without a one-line reason");
         return 0;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const eng::PackedAtlas::Page& page : atlas->pages)
         fuzz::Expect(page.file.find('/') == std::string::npos && page.file != ".." && page.rows <= atlas->pageSize,
                      "page " + page.file + " leaves its folder or its page");
-    const auto again = eng::PackedAtlas::Parse(atlas->Text(), why);
+    const auto again = eng::PackedAtlas::Parse(atlas->Text(), &why);
     fuzz::Expect(again && again->Text() == atlas->Text(), "the description does not read back as written");
     return 0;
 }

@@ -137,7 +137,7 @@ TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndNothingBesideIt) {
     std::string why;
     {
         DiskLimit limit(50000);
-        EXPECT_FALSE(WriteWholeFile(file, big, why));
+        EXPECT_FALSE(WriteWholeFile(file, big, &why));
     }
     EXPECT_EQ(why, "File too large");
     EXPECT_EQ(Read(file), "the old picture");

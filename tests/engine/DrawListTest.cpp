@@ -10,6 +10,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/DrawList.h"
+#include "engine/draw/Drawables.h"
 #include "engine/draw/FrameDraw.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
@@ -408,4 +409,44 @@ TEST_F(FrameDrawFixture, CanvasesDrawBySortOrderEachElementBeforeItsChildren) {
     frame.DrawScene(scene, Camera::Main(), textures);
     EXPECT_EQ(QuadTextures(frame.Screen()),
               (std::vector<uint32_t>{Sprite("panel"), Sprite("icon"), Sprite("label"), Sprite("over")}));
+}
+
+namespace {
+
+// A kind of drawable the engine does not know: one quad of its own texture at its object. It
+// says how it draws where it registers, and the frame walk draws it like the engine's own.
+class Marker : public Behaviour<Marker> {
+public:
+    uint32_t texture = 0;
+    bool IsRenderer() const override { return true; }
+    bool Visible() const override { return true; }
+};
+
+void DrawMarker(FrameDraw& frame, const Marker& m, DrawTextures&) {
+    const Vec3 p = m.GetTransform().Position();
+    const Vec3 corners[4] = {p, p + Vec3{1, 0, 0}, p + Vec3{1, 1, 0}, p + Vec3{0, 1, 0}};
+    if (frame.OutsideView(corners)) return;
+    frame.WorldList().BeginItem(0, 0, frame.Depth(p));
+    frame.WorldList().AddQuad(m.texture, corners, 0, 0, 1, 1, Color::White());
+}
+
+}  // namespace
+
+TEST_F(FrameDrawFixture, AKindRegisteredOutsideTheDrawModuleDrawsInTheWorldPassWhileEnabled) {
+    static const bool registered = (Drawables::Register<Marker>(&DrawMarker, nullptr), true);
+    ASSERT_TRUE(registered);
+    SceneObject& o = scene.CreateObject("marker");
+    Marker& marker = o.AddComponent<Marker>();
+    marker.texture = 77;
+    MakeSprite("back", "Background", 0, {0, 0, 0});
+    scene.CreateObject("far").AddComponent<Marker>().GetTransform().SetPosition({500, 0, 0});  // culled
+    scene.FinishLoading();
+    runner.Step();
+
+    frame.DrawScene(scene, Camera::Main(), textures);
+    EXPECT_EQ(QuadTextures(frame.World()), (std::vector<uint32_t>{77, Sprite("back")}))
+        << "layer 0 (Default) sorts before Background";
+    marker.SetEnabled(false);
+    frame.DrawScene(scene, Camera::Main(), textures);
+    EXPECT_EQ(QuadTextures(frame.World()), (std::vector<uint32_t>{Sprite("back")}));
 }

@@ -139,7 +139,7 @@ nlohmann::json SmallJson() {
 
 TEST(FontAtlasParse, ReadsTheDescription) {
     std::string error;
-    auto def = FontAtlas::Parse(SmallJson(), "Fonts", error);
+    auto def = FontAtlas::Parse(SmallJson(), "Fonts", &error);
     ASSERT_TRUE(def) << error;
     EXPECT_EQ(def->image, "Fonts/small.png");
     EXPECT_EQ(def->width, 64);
@@ -184,14 +184,14 @@ TEST(FontAtlasParse, RejectsMalformedDescriptions) {
         nlohmann::json j = SmallJson();
         c.spoil(j);
         std::string error;
-        EXPECT_FALSE(FontAtlas::Parse(j, "", error));
+        EXPECT_FALSE(FontAtlas::Parse(j, "", &error));
         EXPECT_FALSE(error.empty());
     }
     // The reason names the glyph and the field.
     nlohmann::json j = SmallJson();
     j["glyphs"][0]["x"] = 2147483647;
     std::string error;
-    EXPECT_FALSE(FontAtlas::Parse(j, "", error));
+    EXPECT_FALSE(FontAtlas::Parse(j, "", &error));
     EXPECT_EQ(error, "glyph 0 \"x\": 2147483647 is out of range (0 to 64)");
     // A glyph exactly filling the picture is fine, and so is one pixel of height per line.
     j = SmallJson();
@@ -199,7 +199,7 @@ TEST(FontAtlasParse, RejectsMalformedDescriptions) {
     j["glyphs"][0]["w"] = 64;
     j["glyphs"][0]["h"] = 32;
     j["pixelHeight"] = 1;
-    EXPECT_TRUE(FontAtlas::Parse(j, "", error)) << error;
+    EXPECT_TRUE(FontAtlas::Parse(j, "", &error)) << error;
 }
 
 TEST(FontAtlasLoad, MissingOrBrokenFilesLogOneLineAndGiveNothing) {

@@ -216,7 +216,7 @@ TEST(AtlasComposerTest, ComposesPagesTheDescriptionAgreesWith) {
     PackedAtlas named = atlas;  // the baker names the page files as it writes them
     for (size_t n = 0; n < named.pages.size(); ++n) named.pages[n].file = "c-" + std::to_string(n) + ".rgba";
     std::string why;
-    ASSERT_TRUE(PackedAtlas::Parse(named.Text(), why).has_value()) << why;
+    ASSERT_TRUE(PackedAtlas::Parse(named.Text(), &why).has_value()) << why;
     ASSERT_EQ(atlas.images.size(), 3u);
     const PackedAtlas::Image& img = atlas.images[2];
     EXPECT_EQ(img.name, "small");
@@ -237,7 +237,7 @@ TEST(AtlasComposerTest, ComposesPagesTheDescriptionAgreesWith) {
 TEST(PackedAtlasTest, TheDescriptionReadsBackAsWritten) {
     const PackedAtlas a = SmallAtlas();
     std::string why;
-    const auto back = PackedAtlas::Parse(a.Text(), why);
+    const auto back = PackedAtlas::Parse(a.Text(), &why);
     ASSERT_TRUE(back.has_value()) << why;
     EXPECT_EQ(back->pageSize, 64);
     EXPECT_EQ(back->padding, 1);
@@ -293,7 +293,7 @@ TEST(PackedAtlasTest, ABadDescriptionIsRefusedWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string why;
-        EXPECT_FALSE(PackedAtlas::Parse(c.text, why).has_value());
+        EXPECT_FALSE(PackedAtlas::Parse(c.text, &why).has_value());
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     }
@@ -351,7 +351,7 @@ protected:
         const auto text = ReadFileText(root / "Atlas/sprites.json", SIZE_MAX);
         EXPECT_TRUE(text.has_value());
         std::string why;
-        const auto atlas = PackedAtlas::Parse(text.value_or(""), why);
+        const auto atlas = PackedAtlas::Parse(text.value_or(""), &why);
         EXPECT_TRUE(atlas.has_value()) << why;
         return atlas ? atlas->Outdated(StartSources(start)) : "unreadable";
     }
@@ -373,7 +373,7 @@ TEST_F(BuiltAtlasTest, StandsForThePicturesUntilOneChanges) {
     ASSERT_TRUE(image.has_value());
     image->rgba[0] ^= 1;
     std::string why;
-    ASSERT_TRUE(SavePng(hero, *image, why, true)) << why;
+    ASSERT_TRUE(SavePng(hero, *image, &why, true)) << why;
     EXPECT_EQ(Outdated(start), "Sprites/hero.png has changed");
 
     fs::copy_file(root / "Sprites/arrow.png", root / "Sprites/arrow2.png");

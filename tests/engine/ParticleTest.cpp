@@ -58,7 +58,7 @@ TEST_F(ParticleFixture, PlayingAgainRestartsTheEffect) {
     const Particle* pool = fx.Particles().data();
     runner.RunFor(0.3f);
     fx.Play();
-    EXPECT_EQ(fx.playCount, 2);
+    EXPECT_EQ(fx.PlayCount(), 2);
     EXPECT_EQ(fx.AliveCount(), 12);
     for (const Particle& p : fx.Particles()) EXPECT_FLOAT_EQ(p.age, 0.0f);
     EXPECT_EQ(fx.Particles().data(), pool) << "the pool is reused, not allocated again";
@@ -161,7 +161,7 @@ TEST_F(ParticleFixture, PlayListenersHearEveryPlayUntilRemoved) {
     listening.Disconnect();
     fx.Play();
     EXPECT_EQ(heard, (std::vector<std::string>{"cue", "cue"}));
-    EXPECT_EQ(fx.playCount, 3);
+    EXPECT_EQ(fx.PlayCount(), 3);
 }
 
 TEST_F(ParticleFixture, AClonedEffectHasTheSettingsAndNoParticles) {
@@ -172,7 +172,7 @@ TEST_F(ParticleFixture, AClonedEffectHasTheSettingsAndNoParticles) {
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->count, 7);
     EXPECT_EQ(copied->AliveCount(), 0);
-    EXPECT_EQ(copied->playCount, 0);
+    EXPECT_EQ(copied->PlayCount(), 0);
     copied->Play();
     EXPECT_EQ(copied->AliveCount(), 7);
 }

@@ -28,6 +28,8 @@ using namespace eng;
 namespace {
 
 enum class Mood { Calm = 0, Angry = 3 };
+constexpr EnumMember<Mood> kMoodNames[] = {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}};
+constexpr auto MembersOf(Mood) { return std::span(kMoodNames); }
 
 std::shared_ptr<Sprite> MakeSprite(const char* name) {
     SpriteDef d;
@@ -61,7 +63,7 @@ public:
         f.Add("count", &Gadget::count).Range(0, 10);
         f.Add("speed", &Gadget::speed);
         f.Add("title", &Gadget::title);
-        f.Add("mood", &Gadget::mood, {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+        f.Add("mood", &Gadget::mood);
         f.Add("tint", &Gadget::tint);
         f.Add("size", &Gadget::size);
         f.Add("offset", &Gadget::offset);

@@ -195,6 +195,20 @@ TEST(StepsOfAClass, InheritedOverridesAreCalledAndOthersSkipped) {
     EXPECT_EQ(adds.OverriddenSteps(), unsigned{Component::kStepStep | Component::kAfterStepStep});
 }
 
+TEST(ComponentTypes, GetComponentFindsAClassAndWhatDerivesFromItButNoSiblingOrBase) {
+    HeadlessRunner runner;
+    SceneObject& o = runner.GetScene().CreateObject("o");
+    auto& inherits = o.AddComponent<InheritsStep>();
+    auto& adds = o.AddComponent<AddsAfterStep>();
+    EXPECT_EQ(o.GetComponent<BaseStepper>(), &inherits) << "the first of the base's kind";
+    EXPECT_EQ(o.GetComponent<AddsAfterStep>(), &adds);
+    EXPECT_EQ(o.GetComponents<InheritsStep>(), (std::vector<InheritsStep*>{&inherits, &adds}));
+    EXPECT_EQ(o.GetComponent<Transform>(), &o.GetTransform());
+    EXPECT_EQ(o.ComponentAt<AddsAfterStep>(1), nullptr) << "the one at 1 is only an InheritsStep";
+    EXPECT_EQ(o.ComponentAt<const BaseStepper>(2), &adds);
+    EXPECT_EQ(runner.GetScene().CreateObject("p").GetComponent<BaseStepper>(), nullptr);
+}
+
 TEST(ActiveInHierarchy, FollowsEveryChangeOfActivityParentAndScene) {
     HeadlessRunner runner;
     Scene& scene = runner.GetScene();

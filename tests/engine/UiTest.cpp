@@ -284,6 +284,45 @@ TEST_F(Ui, ReplacingCodeHandlersKeepsTheSceneHandlers) {
     EXPECT_EQ(scene, 2);
 }
 
+namespace {
+// A component that counts the clicks of a button it listens to, bound to itself.
+class ClickCounter : public Behaviour<ClickCounter> {
+public:
+    int* clicks = nullptr;
+    void Listen(Button& b) {
+        b.onClick.RemoveAllHandlers();
+        b.onClick.AddHandler([this] { ++*clicks; }, this);
+    }
+};
+}  // namespace
+
+TEST_F(Ui, ADestroyedComponentsButtonHandlerNeverRunsAndOneAddedDuringAClickWaitsForTheNext) {
+    SceneObject& o = MakeElement("btnStart", *canvas, {0, 0, 100, 100});
+    Button& b = o.AddComponent<Button>();
+    int clicks = 0, scene = 0;
+    b.onClick.AddSceneHandler([&] { ++scene; });
+    auto& counter = runner.GetScene().CreateObject("controller").AddComponent<ClickCounter>();
+    counter.clicks = &clicks;
+    counter.Listen(b);
+    runner.Step();
+    MouseClick({50, 50}, {50, 50});
+    EXPECT_EQ(clicks, 1);
+
+    runner.GetScene().Destroy(counter.Owner());
+    runner.Step();  // freed at the end of the frame: the handler's `this` is gone
+    MouseClick({50, 50}, {50, 50});
+    EXPECT_TRUE(b.Click());
+    EXPECT_EQ(clicks, 1) << "a handler ran for a destroyed component";
+    EXPECT_EQ(scene, 3) << "the scene's handler runs on";
+
+    int later = 0;
+    b.onClick.AddHandler([&] { b.onClick.AddHandler([&] { ++later; }); });
+    EXPECT_TRUE(b.Click());
+    EXPECT_EQ(later, 0) << "added during the click";
+    EXPECT_TRUE(b.Click());
+    EXPECT_EQ(later, 1);
+}
+
 TEST_F(Ui, PointerOverInterfaceForTheMouseAndEachFinger) {
     SceneObject& panel = MakeElement("panel", *canvas, {0, 0, 400, 400});
     panel.AddComponent<Image>();

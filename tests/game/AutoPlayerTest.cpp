@@ -227,7 +227,7 @@ TEST(AutoPlayerTest, AnswersWhatItSeesAndHears) {
         duel.refs.monster->state = State::idle;
         const std::vector<Action> answers = duel.HeroActionsAfter(at, 1.0f);
         if (c.expected == State::idle) {
-            EXPECT_TRUE(answers.empty()) << "answered " << ToString(answers.front().what);
+            EXPECT_TRUE(answers.empty()) << "answered " << eng::EnumName(answers.front().what);
             continue;
         }
         ASSERT_EQ(answers.size(), 1u);

@@ -107,7 +107,7 @@ TEST(CombatantTest, SoundNamesFollowTypeAndId) {
 TEST(CombatantTest, LaunchAndIdleRunOnRealTime) {
     for (bool paused : {false, true}) {
         for (State action : {State::arrow, State::attack}) {
-            SCOPED_TRACE(std::string(ToString(action)) + (paused ? " paused" : ""));
+            SCOPED_TRACE(std::string(eng::EnumName(action)) + (paused ? " paused" : ""));
             DuelFixture f;
             f.Frame();
             if (paused) eng::Time::SetTimeScale(0);
@@ -189,7 +189,7 @@ TEST(CombatantTest, ActionRightAfterDodgeKeepsItsState) {
 TEST(CombatantTest, DodgeOutlastsTheEarlierActionsIdleReturn) {
     for (bool isMonster : {false, true}) {
         for (State first : {State::arrow, State::attack}) {
-            SCOPED_TRACE(std::string(isMonster ? "monster after " : "hero after ") + ToString(first));
+            SCOPED_TRACE(std::string(isMonster ? "monster after " : "hero after ") + eng::EnumName(first));
             DuelFixture f;
             f.Frame();
             Entity& e = isMonster ? static_cast<Entity&>(*f.monster) : *f.hero;
@@ -315,7 +315,7 @@ TEST(CombatantTest, HeroSuccessCue) {
         {State::arrow, State::dodge, true, true},    {State::dodge, State::arrow, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ToString(c.heroAction)) + " vs " + ToString(c.monsterState) +
+        SCOPED_TRACE(std::string(eng::EnumName(c.heroAction)) + " vs " + eng::EnumName(c.monsterState) +
                      (c.refused ? " (refused)" : ""));
         DuelFixture f;
         f.Frame();
@@ -324,7 +324,7 @@ TEST(CombatantTest, HeroSuccessCue) {
         Act(*f.hero, c.heroAction);
         EXPECT_EQ(f.hero->state, c.refused ? State::idle : c.heroAction);
         EXPECT_EQ(f.CuePlays(4), c.cue ? 1 : 0);
-        EXPECT_EQ(f.cueEffects[4]->playCount, c.cue ? 1 : 0);
+        EXPECT_EQ(f.cueEffects[4]->PlayCount(), c.cue ? 1 : 0);
     }
 }
 
@@ -366,7 +366,7 @@ TEST(CombatantTest, MonsterChoiceIsUniform) {
     EXPECT_EQ(count[0], 0);
     // Four standard deviations of a fair three-way draw.
     const double n = static_cast<double>(f.actions.size()), sd = std::sqrt(n * (1.0 / 3) * (2.0 / 3));
-    for (int s = 1; s <= 3; ++s) EXPECT_NEAR(count[s], n / 3, 4 * sd) << ToString(static_cast<State>(s));
+    for (int s = 1; s <= 3; ++s) EXPECT_NEAR(count[s], n / 3, 4 * sd) << eng::EnumName(static_cast<State>(s));
     EXPECT_GT(repeats, static_cast<int>(n / 6));
     EXPECT_EQ(f.monster->currentBehavior, static_cast<int>(n));
     EXPECT_EQ(f.CuePlays(3), static_cast<int>(n));

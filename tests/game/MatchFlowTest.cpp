@@ -176,7 +176,7 @@ TEST(MatchFlowTest, DuelTable) {
         {State::dodge, KeyCode::W, 0, 1, true},      {State::dodge, KeyCode::D, 0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ToString(c.monster)) + " answered by " + std::string(eng::KeyName(c.answer)));
+        SCOPED_TRACE(std::string(eng::EnumName(c.monster)) + " answered by " + std::string(eng::KeyName(c.answer)));
         DuelFixture f;
         ASSERT_TRUE(f.StartMatch());
         f.HoldMonster();

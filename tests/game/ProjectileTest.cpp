@@ -27,7 +27,7 @@ struct HitCase {
 
 std::string Describe(const HitCase& c) {
     return std::string(c.heroCasts ? "hero " : "monster ") + (c.straight ? "strike" : "arrow") + " vs " +
-           ToString(c.targetState);
+           eng::EnumName(c.targetState);
 }
 
 }  // namespace

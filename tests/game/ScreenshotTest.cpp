@@ -237,9 +237,9 @@ TEST_F(ScreenshotTest, AFullDiskIsAFailureNamingTheFileAndTheReason) {
     img.width = img.height = 4;
     img.rgba.assign(4 * 4 * 4, 200);
     std::string why;
-    EXPECT_FALSE(eng::SavePng("/dev/full", img, why));
+    EXPECT_FALSE(eng::SavePng("/dev/full", img, &why));
     EXPECT_EQ(why, "it is not a regular file");
-    ASSERT_TRUE(eng::SavePng(Path("ok.png"), img, why)) << why;
+    ASSERT_TRUE(eng::SavePng(Path("ok.png"), img, &why)) << why;
     ASSERT_TRUE(eng::LoadPng(Path("ok.png")).has_value());
 
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";

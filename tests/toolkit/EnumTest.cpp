@@ -35,27 +35,33 @@ TEST(EnumTest, MatchEnumerationNamesReadAsText) {
         const char* expected;
     };
     const Case cases[] = {
-        {ToString(EntityType::Hero), "Hero"},
-        {ToString(EntityType::Monster), "Monster"},
-        {ToString(State::idle), "idle"},
-        {ToString(State::attack), "attack"},
-        {ToString(State::arrow), "arrow"},
-        {ToString(State::dodge), "dodge"},
-        {ToString(GameState::Start), "Start"},
-        {ToString(GameState::Guide), "Guide"},
-        {ToString(GameState::Playing), "Playing"},
-        {ToString(GameState::GameOver), "GameOver"},
-        {ToString(GameState::GameWin), "GameWin"},
-        {ToString(PopupType::text), "text"},
-        {ToString(PopupType::info), "info"},
-        {ToString(PopupType::fail), "fail"},
-        {ToString(PopupType::success), "success"},
-        {ToString(PopupType::reward), "reward"},
-        {ToString(PopupType::normal), "normal"},
-        {ToString(static_cast<State>(7)), ""},
-        {ToString(static_cast<EntityType>(-1)), ""},
+        {eng::EnumName(EntityType::Hero), "Hero"},
+        {eng::EnumName(EntityType::Monster), "Monster"},
+        {eng::EnumName(State::idle), "idle"},
+        {eng::EnumName(State::attack), "attack"},
+        {eng::EnumName(State::arrow), "arrow"},
+        {eng::EnumName(State::dodge), "dodge"},
+        {eng::EnumName(GameState::Start), "Start"},
+        {eng::EnumName(GameState::Guide), "Guide"},
+        {eng::EnumName(GameState::Playing), "Playing"},
+        {eng::EnumName(GameState::GameOver), "GameOver"},
+        {eng::EnumName(GameState::GameWin), "GameWin"},
+        {eng::EnumName(PopupType::text), "text"},
+        {eng::EnumName(PopupType::info), "info"},
+        {eng::EnumName(PopupType::fail), "fail"},
+        {eng::EnumName(PopupType::success), "success"},
+        {eng::EnumName(PopupType::reward), "reward"},
+        {eng::EnumName(PopupType::normal), "normal"},
+        {eng::EnumName(DamageTextType::英雄), "英雄"},
+        {eng::EnumName(DamageTextType::金币), "金币"},
+        {eng::EnumName(static_cast<DamageTextType>(5)), ""},
+        {eng::EnumName(static_cast<State>(7)), ""},
+        {eng::EnumName(static_cast<EntityType>(-1)), ""},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.text, c.expected);
+    EXPECT_EQ(eng::EnumFromName<DamageTextType>("暴击"), DamageTextType::暴击);
+    EXPECT_EQ(eng::EnumFromName<GameState>("Playing"), GameState::Playing);
+    EXPECT_EQ(eng::EnumFromName<GameState>("playing"), std::nullopt) << "names are exact";
 }
 
 TEST(EnumTest, EntityTypeFormatsAsItsNameInSoundNames) {
