@@ -57,7 +57,7 @@ TEST(PngPackTest, EachPictureKeepsOnlyTheChannelsItNeedsAndReadsBackTheSame) {
             }
         const fs::path in = dir / "in.png", out = dir / "out.png";
         std::string why;
-        ASSERT_TRUE(eng::SavePng(in, image, why, true)) << why;
+        ASSERT_TRUE(eng::SavePng(in, image, &why, true)) << why;
         const std::string command = std::string(DUEL_PNGPACK) + " '" + in.string() + "' '" + out.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(ColourType(out), c.colourType);
