@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -278,9 +279,13 @@ TEST_F(TimeHelperTest, DateTimeToStringWritesTheValueAsItStands) {
 }
 
 TEST_F(TimeHelperTest, NowStringIsTheCurrentLocalTime) {
-    const std::time_t before = std::time(nullptr);
+    // Read on the same clock as the helper: std::time may run on a coarse clock a tick behind it.
+    const auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const int64_t before = seconds();
     const std::string now = TimeHelper::MyDateTimeNowString();
-    const std::time_t after = std::time(nullptr);
+    const int64_t after = seconds();
     EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << now;
     DateTime parsed;
     ASSERT_TRUE(TimeHelper::TryParseStringToDateTime(now, parsed)) << now;
