@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/platform/Window.h"
 
-// Returns the exit status, or kNoEditorWindow (-1) with the reason in `whyNoWindow` when no
+// Returns the exit status, or eng::kNoWindow with the reason in `whyNoWindow` when no
 // window could be opened.
 int RunEditor(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow = nullptr);

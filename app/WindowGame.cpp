@@ -4,7 +4,7 @@
 
 int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* whyNoWindow) {
     if (whyNoWindow) *whyNoWindow = "this build has no window";
-    return kNoWindow;
+    return eng::kNoWindow;
 }
 
 #else
@@ -18,6 +18,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include <string_view>
 
 #include "app/AppPaths.h"
+#include "app/PlatformRun.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
 #include "app/WindowFrameSource.h"
@@ -73,7 +74,7 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
     std::unique_ptr<eng::Window> window = OpenWindow(options, why);
     if (!window) {
         if (whyNoWindow) *whyNoWindow = why;
-        return kNoWindow;
+        return eng::kNoWindow;
     }
 
     std::optional<eng::ScreenshotRequest> shot;
@@ -86,19 +87,16 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
         RunDriver run(options, files);
         eng::Engine& engine = run.GetEngine();
         eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
-        if (!renderer.Ready()) {
-            err << "duel: the GPU refused the renderer's shader\n";
-            return 1;
-        }
-        if (const char* atlas = std::getenv("DUEL_SPRITE_ATLAS"); atlas && std::string_view(atlas) == "start") {
-            // A developer's check: pack the pictures at start as if no atlas had been packed.
-            eng::RendererDef def = renderer.Settings();
-            def.packedAtlas.clear();
-            renderer.Configure(def);
-        }
+        PlatformRunDef platform;
+        platform.detailTail = options.headless ? ", offscreen" : "";
+        // A developer's check: pack the pictures at start as if no atlas had been packed.
+        const char* atlas = std::getenv("DUEL_SPRITE_ATLAS");
+        platform.packAtStart = atlas && std::string_view(atlas) == "start";
+        // A visible window draws a frame only when it differs from the last one (a paused game
+        // draws nothing new); a screenshot reads the frame back, so that run draws every one.
+        platform.skipUnchanged = !options.headless && !shot;
         // The system's sound output for a visible window; offscreen, or without an output, the
         // null device.
-        [[maybe_unused]] eng::Audio& audio = engine.Get<eng::Audio>();
 #ifdef DUEL_HAS_OPENAL
         if (!options.headless) {
             eng::OpenAlDeviceDef sound;
@@ -106,16 +104,12 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
             std::error_code ec;
             if (const auto conf = ContentFolder() / "Config" / "openal.conf"; std::filesystem::is_regular_file(conf, ec))
                 sound.settingsFile = conf;
-            if (auto device = eng::OpenAlDevice::Create(sound)) audio.SetDevice(std::move(device));
+            platform.sound = eng::OpenAlDevice::Create(sound);
         }
 #endif
-        engine.Get<eng::Input>().SetSource(std::make_unique<eng::WindowInputSource>(*window));
-
-        const eng::Vec2 fb = window->FramebufferSize();
-        char detail[64];
-        std::snprintf(detail, sizeof detail, "%dx%d pixels%s", static_cast<int>(fb.x), static_cast<int>(fb.y),
-                      options.headless ? ", offscreen" : "");
-        if (int started = run.Start({"window", detail, false}, out, err)) return started;
+        platform.input = std::make_unique<eng::WindowInputSource>(*window);
+        const bool skipUnchanged = platform.skipUnchanged;
+        if (int started = StartOnWindow(run, *window, std::move(platform), out, err)) return started;
 
         if (shot)
             run.SetAfterFrame([&]() -> const char* {
@@ -131,10 +125,6 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 }
                 return "screenshot taken";
             });
-        // A visible window draws a frame only when it differs from the last one (a paused game
-        // draws nothing new); a screenshot reads the frame back, so that run draws every one.
-        const bool skipUnchanged = !options.headless && !shot;
-        renderer.SkipUnchangedFrames(skipUnchanged);
         WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt,
                                  skipUnchanged ? &renderer : nullptr);
         // The moment the first picture is up, for whoever measures start-up.

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-
-// What RunWindow returns when no window could be opened; nothing ran.
-constexpr int kNoWindow = -1;
+#include "engine/platform/Window.h"
 
 // Plays until the window is closed, the game quits, a stop condition of the command line is
 // met, or the screenshot is saved. With `options.headless` the window stays hidden and frames
 // step by options.dt (offscreen screenshots). Returns the exit status (0, 1 on a runtime
-// failure, 2 on a bad script), or kNoWindow with the reason in `whyNoWindow`.
+// failure, 2 on a bad script), or eng::kNoWindow with the reason in `whyNoWindow`.
 int RunWindow(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow = nullptr);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         std::string why = "no display found";
         if (DisplayAvailable()) {
             const int status = RunEditor(options, std::cout, std::cerr, &why);
-            if (status != -1) return status;
+            if (status != eng::kNoWindow) return status;
         }
         std::cerr << "duel: the editor needs a display with OpenGL ES 2.0 (" << why << ")\n";
         return 1;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::string why = "no display found";
     if (DisplayAvailable()) {
         const int status = RunWindow(options, std::cout, std::cerr, &why);
-        if (status != kNoWindow) return status;
+        if (status != eng::kNoWindow) return status;
     }
     if (screenshot) {
         std::cerr << "duel: screenshots need a display with OpenGL ES 2.0 (" << why << ")\n";

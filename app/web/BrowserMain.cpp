@@ -22,6 +22,7 @@
 #include "Scripts/Mgr/SoundMgr.h"
 #include "app/CommandLine.h"
 #include "app/FrameSource.h"
+#include "app/PlatformRun.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
 #include "engine/audio/Audio.h"
@@ -127,34 +128,25 @@ int Start(const std::vector<std::string>& args) {
 
     run.driver = std::make_unique<RunDriver>(run.options, run.files);
     eng::Engine& engine = run.driver->GetEngine();
-    eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
-    if (!renderer.Ready()) {
-        std::cerr << "duel: the browser refused the renderer's shader\n";
-        return 1;
-    }
-    {
-        // The page carries its pictures as small PNGs and packs them at start: finished pages
-        // would weigh megabytes more than the page's budget allows.
-        eng::RendererDef settings = renderer.Settings();
-        settings.packedAtlas.clear();
-        renderer.Configure(settings);
-    }
+    PlatformRunDef platform;
+    platform.kind = "browser";
+    platform.shaderRefuser = "the browser";
+    // The page carries its pictures as small PNGs and packs them at start: finished pages
+    // would weigh megabytes more than the page's budget allows.
+    platform.packAtStart = true;
     // A frame that would show what the last one showed (a paused game) is not drawn: the page
     // keeps showing a canvas nothing was drawn on, and the phone's GPU rests.
-    renderer.SkipUnchangedFrames(true);
+    platform.skipUnchanged = true;
     // Web Audio starts suspended until the player's first touch, click or key; the page's
     // script resumes it then. Until then voices play into a silent context.
-    if (auto device = eng::OpenAlDevice::Create()) engine.Get<eng::Audio>().SetDevice(std::move(device));
-    engine.Get<eng::Input>().SetSource(std::make_unique<eng::BrowserInputSource>(*run.window));
+    platform.sound = eng::OpenAlDevice::Create();
+    platform.input = std::make_unique<eng::BrowserInputSource>(*run.window);
 
     // The sounds and the boss phase's pictures come in a package of their own after the first
     // frame (DuelLateContent).
     SoundManager::ExpectClipsLater();
-    renderer.ExpectPicturesLater(true);
-    const eng::Vec2 fb = run.window->FramebufferSize();
-    char detail[64];
-    std::snprintf(detail, sizeof detail, "%dx%d pixels", static_cast<int>(fb.x), static_cast<int>(fb.y));
-    if (int started = run.driver->Start({"browser", detail, false}, std::cout, std::cerr)) return started;
+    engine.Get<eng::GlRenderer>().ExpectPicturesLater(true);
+    if (int started = StartOnWindow(*run.driver, *run.window, std::move(platform), std::cout, std::cerr)) return started;
     WatchTheMatch(run);
     run.frames = std::make_unique<BrowserFrameSource>(*run.window);
     emscripten_set_main_loop(Frame, 0, false);

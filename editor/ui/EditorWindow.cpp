@@ -1,7 +1,6 @@
 #include "editor/ui/EditorWindow.h"
 
 #include <GLES2/gl2.h>
-#include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
@@ -67,7 +66,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
     std::unique_ptr<eng::Window> window = eng::Window::Open(wd);
     if (!window) {
         if (whyNoWindow) *whyNoWindow = "no window could be opened";
-        return kNoEditorWindow;
+        return eng::kNoWindow;
     }
     int status = 0;
     {
@@ -134,7 +133,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
         while (!ui.quit) {
             window->PollEvents();
             if (window->CloseRequested()) {
-                glfwSetWindowShouldClose(window->Handle(), GLFW_FALSE);
+                window->KeepOpen();
                 if (!model.Dirty()) break;
                 ui.closeRequested = true;
             }
@@ -184,7 +183,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
 
             if (const std::string t = model.Title(); t != title) {
                 title = t;
-                glfwSetWindowTitle(window->Handle(), title.c_str());
+                window->SetTitle(title);
             }
             if (!def.screenshot.empty() && !shotTaken && clock + 1e-6 >= def.screenshotAt) {
                 shotTaken = true;

@@ -21,12 +21,9 @@ struct EditorWindowDef {
     float dt = 1.0f / 60.0f;              // the fixed frame step when offscreen
 };
 
-// What RunEditorWindow returns when no window could be opened; nothing ran.
-constexpr int kNoEditorWindow = -1;
-
 // Runs until the window closes (asking first when there are unsaved changes) or the screenshot
 // is saved. Returns the exit status (0, or 1 when the scene could not be opened or the
-// screenshot not saved), or kNoEditorWindow with the reason in `whyNoWindow`.
+// screenshot not saved), or eng::kNoWindow with the reason in `whyNoWindow`.
 int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* whyNoWindow = nullptr);
 
 }  // namespace editor

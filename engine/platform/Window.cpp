@@ -149,6 +149,14 @@ bool Window::Unseen() const {
 
 bool Window::CloseRequested() const { return !handle_ || glfwWindowShouldClose(handle_); }
 
+void Window::KeepOpen() {
+    if (handle_) glfwSetWindowShouldClose(handle_, GLFW_FALSE);
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (handle_) glfwSetWindowTitle(handle_, title.c_str());
+}
+
 void Window::SwapBuffers() {
     if (handle_) glfwSwapBuffers(handle_);
 }

@@ -14,6 +14,10 @@ struct GLFWwindow;
 
 namespace eng {
 
+// What a run in a window (the game's, the editor's) returns when no window could be opened;
+// nothing ran.
+constexpr int kNoWindow = -1;
+
 struct WindowDef {
     std::string title = "Duel";
     int width = 1280;   // screen coordinates (pixels on most screens)
@@ -61,6 +65,9 @@ public:
     bool Unseen() const;
     // The user asked to close it (close button, window manager).
     bool CloseRequested() const;
+    // Takes back a close request (the user is asked first, and may say no).
+    void KeepOpen();
+    void SetTitle(const std::string& title);
     void SwapBuffers();
     // Whether the system asked for the picture again since the last call (the window was
     // uncovered or resized): what it showed may be lost, so the next frame must be drawn.
