@@ -10,7 +10,7 @@
 #include "engine/platform/Window.h"
 
 WindowFrameSource::WindowFrameSource(eng::Window& window, std::optional<float> fixedStep, eng::GlRenderer* renderer)
-    : window_(window), fixedStep_(fixedStep), renderer_(renderer), last_(Clock::now()), pacer_(window.RefreshRate()) {}
+    : window_(window), fixedStep_(fixedStep), renderer_(renderer), pacer_(window.RefreshRate()) {}
 
 NextFrame WindowFrameSource::Begin() {
     // The wait comes before a frame rather than after the last one: the first frame shows at
@@ -22,14 +22,7 @@ NextFrame WindowFrameSource::Begin() {
     if (window_.TakeRedrawRequest() && renderer_) renderer_->RequestRedraw();
     window_.UpdateScreenSize();
     if (fixedStep_) return {*fixedStep_};
-    return {WallClockDelta(), nullptr, true};
-}
-
-float WindowFrameSource::WallClockDelta() {
-    const auto now = Clock::now();
-    const double elapsed = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return static_cast<float>(elapsed);
+    return {static_cast<float>(wallClock_.Lap()), nullptr, true};
 }
 
 void WindowFrameSource::Present() {

@@ -10,6 +10,7 @@
 
 #include "app/FramePacer.h"
 #include "app/FrameSource.h"
+#include "engine/platform/WallClock.h"
 
 namespace eng {
 class GlRenderer;
@@ -28,16 +29,13 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    // The wall clock's length of the frame about to run.
-    float WallClockDelta();
-
     // Waits until the next frame is due.
     void WaitForNextFrame();
 
     eng::Window& window_;
     std::optional<float> fixedStep_;
     eng::GlRenderer* renderer_;
-    Clock::time_point last_;
+    eng::WallClock wallClock_;
     FramePacer pacer_;
     bool begun_ = false;
 };

@@ -6,7 +6,6 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ostream>
 
 #include "editor/ui/EditorUi.h"
@@ -18,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #ifdef DUEL_HAS_OPENAL
@@ -126,8 +126,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
         EditorUi ui(model);
         std::string title;
 
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
+        eng::WallClock wallClock;
         double clock = 0;  // seconds since the window opened (fixed steps offscreen)
         bool shotTaken = false;
         while (!ui.quit) {
@@ -138,11 +137,7 @@ int RunEditorWindow(const EditorWindowDef& def, std::ostream& err, std::string* 
                 ui.closeRequested = true;
             }
             float dt = def.dt;
-            if (!def.offscreen) {
-                const auto now = Clock::now();
-                dt = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame));
-                last = now;
-            }
+            if (!def.offscreen) dt = static_cast<float>(std::min(wallClock.Lap(), kLongestFrame));
             clock += dt;
 
             if (preview) preview->Mix(dt);
