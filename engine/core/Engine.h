@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -46,8 +47,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine most recently made and still alive, whatever order engines go in. Asserts
-    // there is one.
+    // The engine most recently made and still alive, whatever order engines go in. With none,
+    // stops the program with a line naming the mistake (in every build: there is nothing to
+    // stand in for an engine).
     static Engine& Current();
     static bool Exists() { return CurrentOrNull() != nullptr; }
     static Engine* CurrentOrNull();
@@ -114,13 +116,30 @@ private:
     Engine* previous_ = nullptr;
 };
 
+// Says that `what` was asked of the engine while none runs: a mistake of the caller (a tool or a
+// test that needs engine services makes an engine first). A debug build stops here with that
+// line; a release build writes it once to standard error and the caller goes on with a stand-in.
+void NoEngine(const char* what);
+
 // The current engine's state of type T (an EngineService with a default constructor), made on
-// first use. Outside any engine (tools, tests of a lone function) one process-wide T serves.
+// first use. Outside any engine it is a mistake (see NoEngine); the stand-in a release build goes
+// on with is one T for the whole process.
 template <class T>
 T& OwnedState() {
     if (Engine* e = Engine::CurrentOrNull()) return e->Get<T>();
-    static T outside;
-    return outside;
+    NoEngine(__PRETTY_FUNCTION__);
+    static T standIn;
+    return standIn;
+}
+
+// A part every engine has (its clocks, its random generator...) through the member that gives
+// it, for the static accessors; outside any engine as OwnedState above.
+template <auto Member>
+auto& EnginePart(const char* what) {
+    if (Engine* e = Engine::CurrentOrNull()) return (e->*Member)();
+    NoEngine(what);
+    static std::remove_reference_t<decltype((std::declval<Engine&>().*Member)())> standIn{};
+    return standIn;
 }
 
 }  // namespace eng

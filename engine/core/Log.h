@@ -1,6 +1,7 @@
 #pragma once
-// The engine's log: three levels. Lines go to standard error unless muted, and to every
-// capture that is alive (tests read them back).
+// The engine's log: three levels. Lines go to standard error unless muted (with or without an
+// engine, so a tool's error always reaches the terminal), and to the running engine's
+// listeners: its trace writer, its captures (tests read them back).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,13 @@ public:
     static void SetEcho(bool on);
     static bool Echo();
 
-    // Emitted for every line (the trace writer and the captures listen).
+    // Emitted for every line written while this engine runs (the trace writer and the
+    // captures listen).
     static Signal<LogLevel, std::string_view>& Written();
 };
 
-// Records every line written while it is alive. Captures nest; each sees every line.
+// Records every line the running engine's log writes while it is alive. Captures nest; each
+// sees every line.
 class LogCapture {
 public:
     LogCapture();

@@ -376,6 +376,7 @@ TEST(OpenAlDevice, StreamedLoopsWrapAndFollowTheirLoopFlag) {
 }
 
 TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
+    Engine engine;  // the log's captures are an engine's
     if (std::getenv("ALSOFT_CONF")) GTEST_SKIP() << "OpenAL settings chosen outside the test";
     OpenAlDeviceDef def;
     def.settingsFile = DUEL_SOURCE_DIR "/Resources/Config/openal.conf";
@@ -397,6 +398,7 @@ TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
 
 // Last in the file: run in one process with the others, it finds the output they chose.
 TEST(OpenAlDevice, DefaultOutputOpensOrLogsOneLine) {
+    Engine engine;  // the log's captures are an engine's
     LogCapture log;
     auto device = OpenAlDevice::Create();
     if (!device) {

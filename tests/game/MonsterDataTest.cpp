@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Scripts/Config/MonsterData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/support/DuelFixture.h"
@@ -19,6 +20,7 @@ namespace {
 // A resource root of its own, with records written by the test.
 class MonsterDataTest : public ::testing::Test {
 protected:
+    eng::Engine engine_;  // the content roots and the cache are an engine's
     void SetUp() override {
         saved_ = eng::Resources::Roots();
         root_ = fs::temp_directory_path() /
