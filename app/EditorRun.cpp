@@ -35,7 +35,8 @@ fs::path DefaultScene() {
 }  // namespace
 
 int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std::string* whyNoWindow) {
-    if (!AddContentRoots()) {
+    // The roots are each engine's (below); here only whether there is a content folder at all.
+    if (ContentFolder().empty()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }

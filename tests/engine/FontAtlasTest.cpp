@@ -227,6 +227,7 @@ const std::filesystem::path kBuiltContent = DUEL_BINARY_DIR "/Resources";
 
 class BakedAtlas : public ::testing::Test {
 protected:
+    Engine engine_;  // the resource roots are an engine's
     void SetUp() override {
         if (!std::filesystem::is_regular_file(kBuiltContent / FontAtlas::kDefaultFile))
             GTEST_SKIP() << "no font atlas was baked (WenQuanYi Micro Hei is not installed): the game draws no text";

@@ -189,7 +189,6 @@ TEST(MonsterLookupTest, MonsterTakesItsRecordsList) {
     };
     for (const Case c : {Case{1, true, 0}, Case{0, false, 0}, Case{42, false, 1}}) {
         SCOPED_TRACE(c.id);
-        MonsterData::ResetCacheForTests();
         duel_test::DuelOptions o;
         o.settings.monsterId = c.id;
         duel_test::DuelFixture f(o);
@@ -204,5 +203,4 @@ TEST(MonsterLookupTest, MonsterTakesItsRecordsList) {
             EXPECT_FALSE(f.monster->behavior->empty());
         }
     }
-    MonsterData::ResetCacheForTests();
 }
