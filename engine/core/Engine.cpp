@@ -12,9 +12,10 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
-}
+uint64_t g_lastSerial = 0;
+}  // namespace
 
-Engine::Engine() : previous_(g_engine) {
+Engine::Engine() : previous_(g_engine), serial_(++g_lastSerial) {
     g_engine = this;
     scene_ = std::make_unique<Scene>();
 }
@@ -28,6 +29,7 @@ Engine::~Engine() {
     while (!serviceOrder_.empty()) {
         auto node = services_.extract(serviceOrder_.back());
         serviceOrder_.pop_back();
+        serial_ = ++g_lastSerial;
         if (node) node.mapped().reset();
     }
     // Unlink from the chain of live engines wherever this one sits in it, so no engine is left

@@ -2,6 +2,7 @@
 // The engine: one scene, the engine services (tweens, input, physics, audio, rendering...)
 // and the frame function. The frame is one call that returns: the browser cannot block in a
 // loop, so nothing in the engine may. See Scene.h for the order of the steps.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -87,6 +88,10 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // Never the same for two engines, and renewed whenever one of this engine's services goes:
+    // a service found under one serial is alive while the engine's serial is still that one.
+    uint64_t Serial() const { return serial_; }
+
     // Work a service does at a point of every frame; hooks of one phase run in the order added.
     using Hook = std::function<void()>;
     void AddHook(FramePhase phase, Hook hook) { hooks_[static_cast<int>(phase)].push_back(std::move(hook)); }
@@ -114,6 +119,7 @@ private:
     bool drawn_ = true;
     // The engine made before this one and still alive: the chain Current() falls back along.
     Engine* previous_ = nullptr;
+    uint64_t serial_;
 };
 
 // Says that `what` was asked of the engine while none runs: a mistake of the caller (a tool or a
@@ -126,10 +132,21 @@ void NoEngine(const char* what);
 // on with is one T for the whole process.
 template <class T>
 T& OwnedState() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->Get<T>();
-    NoEngine(__PRETTY_FUNCTION__);
-    static T standIn;
-    return standIn;
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) {
+        NoEngine(__PRETTY_FUNCTION__);
+        static T standIn;
+        return standIn;
+    }
+    // Asked for many times a frame (the managers, the content lists): the T found last stays
+    // good, with no table look-up, while the engine's serial holds.
+    static uint64_t serial = 0;
+    static T* found = nullptr;
+    if (e->Serial() != serial) {
+        found = &e->Get<T>();
+        serial = e->Serial();
+    }
+    return *found;
 }
 
 // A part every engine has (its clocks, its random generator...) through the member that gives

@@ -25,6 +25,12 @@
 
 using namespace eng;
 
+namespace {
+struct Tally : EngineService {
+    int count = 0;
+};
+}  // namespace
+
 TEST(EngineCurrent, FollowsTheNewestLiveEngineWhateverOrderTheyGoIn) {
     struct Case {
         const char* name;
@@ -41,7 +47,10 @@ TEST(EngineCurrent, FollowsTheNewestLiveEngineWhateverOrderTheyGoIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::unique_ptr<Engine>> engines;
-        for (int i = 0; i < c.count; ++i) engines.push_back(std::make_unique<Engine>());
+        for (int i = 0; i < c.count; ++i) {
+            engines.push_back(std::make_unique<Engine>());
+            ++OwnedState<Tally>().count;
+        }
         for (int gone : c.destroyOrder) {
             engines[static_cast<size_t>(gone)].reset();
             Engine* newest = nullptr;
@@ -57,6 +66,9 @@ TEST(EngineCurrent, FollowsTheNewestLiveEngineWhateverOrderTheyGoIn) {
             // Reaching the scene through a freed engine is what the sanitizer catches.
             EXPECT_EQ(&Engine::Current().GetScene(), &newest->GetScene());
             EXPECT_EQ(Scene::Current(), &newest->GetScene());
+            // The state found last for a freed engine is not handed to the one after it.
+            EXPECT_EQ(&OwnedState<Tally>(), &newest->Get<Tally>());
+            ++OwnedState<Tally>().count;
         }
     }
 }
@@ -111,6 +123,23 @@ TEST(EngineState, ANewEngineStartsCleanAndTheOldOneKeepsItsOwn) {
 // The content lists and the listeners of the log and of the particle effects: a nested engine
 // starts with none and leaves the outer one's alone, and what happens in one is not heard in
 // the other.
+// A service that asks, while it goes, for state made after it (and so gone already) gets that
+// state made afresh, never the freed one; what is made then goes too.
+TEST(EngineState, AServiceGoingAsksForStateThatWentBeforeIt) {
+    struct Late : EngineService {
+        int* seen;
+        explicit Late(int* s = nullptr) : seen(s) {}
+        ~Late() override { *seen = ++OwnedState<Tally>().count; }
+    };
+    int seen = 0;
+    {
+        Engine engine;
+        OwnedState<Late>().seen = &seen;
+        OwnedState<Tally>().count = 5;
+    }
+    EXPECT_EQ(seen, 1);
+}
+
 TEST(EngineState, ContentListsAndListenersAreEachEnginesOwn) {
     Engine first;
     SpriteDef def;
