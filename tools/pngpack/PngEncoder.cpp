@@ -1,6 +1,7 @@
 #include "tools/pngpack/PngEncoder.h"
 
 #include <zlib.h>
+#include <zopfli/zopfli.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,6 +137,18 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int strategy) {
     return status == Z_STREAM_END ? out : std::vector<uint8_t>{};
 }
 
+// zopfli's zlib stream: a few percent under zlib's best, at a hundred times its time.
+std::vector<uint8_t> Zopfli(const std::vector<uint8_t>& data) {
+    ZopfliOptions options;
+    ZopfliInitOptions(&options);
+    unsigned char* out = nullptr;
+    size_t size = 0;
+    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, data.data(), data.size(), &out, &size);
+    std::vector<uint8_t> result(out, out + size);
+    std::free(out);
+    return result;
+}
+
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
@@ -168,18 +181,23 @@ std::vector<uint8_t> EncodeSmallest(const Image& img) {
     std::vector<Layout> layouts = {Narrowed(img)};
     Layout palette;
     if (layouts[0].bytesPerPixel > 1 && Paletted(img, palette)) layouts.push_back(std::move(palette));
-    std::vector<uint8_t> best;
+    // zlib, quick, picks the layout and the filtering; zopfli, slow, packs the winner tighter.
+    std::vector<uint8_t> best, bestRows;
+    const Layout* bestLayout = nullptr;
     for (const Layout& layout : layouts)
         for (int mode = 0; mode <= kAdaptive; ++mode) {
-            const std::vector<uint8_t> rows = FilterRows(layout, img.width, img.height, mode);
+            std::vector<uint8_t> rows = FilterRows(layout, img.width, img.height, mode);
             for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
                 const std::vector<uint8_t> packed = Deflate(rows, strategy);
-                if (packed.empty()) continue;
-                std::vector<uint8_t> file = File(img, layout, packed);
-                if (best.empty() || file.size() < best.size()) best = std::move(file);
+                if (packed.empty() || (!best.empty() && packed.size() >= best.size())) continue;
+                best = packed;
+                bestRows = rows;
+                bestLayout = &layout;
             }
         }
-    return best;
+    if (!bestLayout) return {};
+    const std::vector<uint8_t> tighter = Zopfli(bestRows);
+    return File(img, *bestLayout, !tighter.empty() && tighter.size() < best.size() ? tighter : best);
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
