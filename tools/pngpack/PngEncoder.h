@@ -13,7 +13,8 @@ struct Image {
 
 // The file's bytes: every lossless way of laying the pixels out (the fewest channels that hold
 // them, or a palette when there are at most 256 colours), each with every way of filtering the
-// rows, through zlib at its best; the smallest of them.
+// rows, through zlib at its best; the smallest of them, packed again by zopfli. Empty when the
+// pixels cannot be compressed.
 std::vector<uint8_t> EncodeSmallest(const Image& image);
 
 // Writes `bytes` to `path`; false when the file cannot be written whole.
