@@ -30,7 +30,7 @@ foreach(rel ${files})
     endif()
   elseif(rel MATCHES "\\.png$")
     set(to ${OUT}/${rel})
-    # A new pngpack packs every picture again.
+    # A new pngpack, or a new list of what is halved or reduced, packs every picture again.
     if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to} OR ${PNGPACK} IS_NEWER_THAN ${to} OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${to})
       get_filename_component(dir ${to} DIRECTORY)
       file(MAKE_DIRECTORY ${dir})
