@@ -36,8 +36,9 @@ public:
     static Signal<LogLevel, std::string_view>& Written();
 };
 
-// Records every line the running engine's log writes while it is alive. Captures nest; each
-// sees every line.
+// Records every line written while it is alive in the engine that runs when it is made (an
+// engine made later, inside that one, has its own listeners). Captures nest; each sees every
+// line of its engine.
 class LogCapture {
 public:
     LogCapture();
