@@ -14,9 +14,13 @@ duel_web_env() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 }
 
-# duel_web_build: the desktop tools' content, then the page.
+# duel_web_build: the desktop tools' content, then the page (its link takes the Closure
+# Compiler from web/package.json, installed by npm when missing).
 duel_web_build() {
   duel_web_env
+  if [ ! -x "$DUEL_ROOT/web/node_modules/.bin/google-closure-compiler" ]; then
+    (cd "$DUEL_ROOT/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+  fi
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S "$DUEL_ROOT" -B "$DUEL_ROOT/build" >/dev/null || return 1

@@ -47,7 +47,8 @@ namespace {
 eng::Canvas::Insets g_safeCss;
 
 void TellPage(const char* what, int value) {
-    EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
+    // Quoted: the page's script names it, so the script's optimiser must keep the name.
+    EM_ASM({ if (Module['duelPage']) Module['duelPage'](UTF8ToString($0), $1); }, what, value);
 }
 
 // Frames of the browser's animation-frame callback: the canvas fitted to the page before each
