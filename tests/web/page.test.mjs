@@ -1,14 +1,14 @@
 // The web page in a real browser: Debian's chromium in a phone-sized landscape viewport with
 // touch, against the game's own server (web/serve.py) that this test starts and stops itself.
 //   node page.test.mjs PAGE_FOLDER [HEADLESS_DUEL]   (DUEL_WEB_SCREENSHOT=FILE.png keeps the picture)
-// One phone plays: the bytes before the first frame, a tap on start, the game held upright
-// (clock, sound and taps) until a tap after it is turned back, the back button pausing, the three
-// action buttons acting while the finger is still down, a cancelled touch, the layout on other
-// screens, a real picture with sound, the log's levels, and an offline reload. Then: the drawing
-// buffer on other screens (a full-screen page at ratio 1, a phone at ratio 3.5, a tablet), the
-// same seeded match at 10, 60 and 120 frames a second (and in the headless game), frames no
-// faster than 60 a second, and a rebuild seen on the second reload. Any console error or
-// uncaught exception fails the test.
+// One phone plays: the bytes before the first frame, a tap on start, the game held upright and
+// while the page is hidden (clock, sound and taps) until a tap after it comes back, the back
+// button pausing, the three action buttons acting while the finger is still down, a cancelled
+// touch, the layout on other screens, a real picture with sound, the log's levels, and an
+// offline reload. Then: the drawing buffer on other screens (a full-screen page at ratio 1, a
+// phone at ratio 3.5, a tablet), the same seeded match at 10, 60 and 120 frames a second (and
+// in the headless game), frames no faster than 60 a second, and a rebuild seen on the second
+// reload. Any console error or uncaught exception fails the test.
 import { cp, mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
@@ -125,29 +125,55 @@ await waitFor(game, 'the sound to run after the first tap', async () => {
 if (!(await page.evaluate(() => !!document.fullscreenElement))) fail('the first tap in a tab did not ask for the whole screen');
 await waitFor(game, 'the monster to act', () => trace.some(e => e.ev === 'action' && e.who === 'Monster'), 5000);
 
-// Upright mid-match: the game holds (no event, sound suspended) and a tap on the prompt, over
-// where the dodge button was, reaches nothing; turned back it waits for a tap, which reaches
-// nothing either, and the game goes on from where it stood.
-const dodge = centre(await onScreen('btnA'));
-await page.setViewportSize({ width: 390, height: 844 });
-await page.waitForTimeout(300);
-if (!(await shown('turn'))) fail('held upright, the page does not ask to turn the phone');
-const heldAt = trace.length;
-const lastBefore = trace[trace.length - 1].t;
-await page.touchscreen.tap(195, 422);
-await page.touchscreen.tap(dodge.x * 390 / 844, dodge.y * 844 / 390);
-await page.waitForTimeout(3000);
-if (trace.length !== heldAt) fail(`held upright, the game went on: ${JSON.stringify(trace.slice(heldAt))}`);
-if (!(await audio()).every(s => s === 'suspended')) fail(`held upright, the sound goes on: ${await audio()}`);
-await page.setViewportSize({ width: 844, height: 390 });
-await page.waitForTimeout(1000);
-if (trace.length !== heldAt) fail('turned back, the game went on before a tap');
-if (!(await shown('hold'))) fail('turned back, the page does not ask for a tap to go on');
-await page.touchscreen.tap(dodge.x, dodge.y);
-await waitFor(game, 'the game to go on after the tap', () => trace.length > heldAt, 5000);
-if (trace.slice(heldAt).some(e => e.ev === 'action' && e.who === 'Hero')) fail('a tap on the prompt reached the game');
-if (trace[heldAt].t - lastBefore > 2.5) fail(`the game's clock ran while it was held: ${lastBefore} -> ${trace[heldAt].t}`);
-if (await shown('hold')) fail('the prompt stays after the tap');
+// Held mid-match (upright, or the page hidden), the game stands still: no event, the sound
+// suspended. Let go, it waits for a tap (the prompt shown, the sound still suspended), which
+// reaches nothing, not even the dodge button under it; then the game goes on from where it
+// stood, with its sound.
+async function holdsThenWaitsForTap(what, hold, release) {
+  const dodge = centre(await onScreen('btnA'));
+  const heldAt = trace.length;
+  const lastBefore = trace[trace.length - 1].t;
+  await hold(dodge);
+  await page.waitForTimeout(3000);
+  if (trace.length !== heldAt) fail(`${what}, the game went on: ${JSON.stringify(trace.slice(heldAt))}`);
+  if (!(await audio()).every(s => s === 'suspended')) fail(`${what}, the sound goes on: ${await audio()}`);
+  await release();
+  await page.waitForTimeout(1000);
+  if (trace.length !== heldAt) fail(`${what} and back, the game went on before a tap`);
+  if (!(await shown('hold'))) fail(`${what} and back, the page does not ask for a tap to go on`);
+  if (!(await audio()).every(s => s === 'suspended')) fail(`${what} and back, the sound goes on before a tap: ${await audio()}`);
+  await page.touchscreen.tap(dodge.x, dodge.y);
+  await waitFor(game, `the game to go on after ${what}`, () => trace.length > heldAt, 5000);
+  if (trace.slice(heldAt).some(e => e.ev === 'action' && e.who === 'Hero')) fail(`after ${what}, a tap on the prompt reached the game`);
+  if (trace[heldAt].t - lastBefore > 2.5) fail(`${what}, the game's clock ran: ${lastBefore} -> ${trace[heldAt].t}`);
+  if (await shown('hold')) fail(`after ${what}, the prompt stays after the tap`);
+  await waitFor(game, `the sound to run again after ${what}`, async () => (await audio()).every(s => s === 'running'), 2000);
+}
+
+// Upright, taps on the prompt (in its middle, and where the dodge button was) reach nothing.
+await holdsThenWaitsForTap('held upright', async dodge => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(300);
+  if (!(await shown('turn'))) fail('held upright, the page does not ask to turn the phone');
+  await page.touchscreen.tap(195, 422);
+  await page.touchscreen.tap(dodge.x * 390 / 844, dodge.y * 844 / 390);
+}, () => page.setViewportSize({ width: 844, height: 390 }));
+
+// Headless chromium never hides a page (not behind another page, minimised, nor frozen), so
+// the page is told it is hidden as a browser tells it; the drawing goes on meanwhile, which
+// leaves the page's own hold as the only thing keeping the game still.
+const setHidden = hidden => page.evaluate(h => {
+  if (h) {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+  } else {
+    delete document.visibilityState;
+    delete document.hidden;
+  }
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+await holdsThenWaitsForTap('hidden', () => setHidden(true), () => setHidden(false));
+if (await page.evaluate(() => document.hidden)) fail('the page stays hidden after the test let it go');
 
 // The back button pauses mid-match instead of leaving.
 await page.goBack({ timeout: 2000 }).catch(() => {});
