@@ -125,8 +125,10 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
                 }
                 return "screenshot taken";
             });
-        WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt,
-                                 skipUnchanged ? &renderer : nullptr);
+        WindowFramesDef framesDef;
+        if (options.headless) framesDef.fixedStep = options.dt;
+        if (skipUnchanged) framesDef.renderer = &renderer;
+        WindowFrameSource frames(*window, framesDef);
         // The moment the first picture is up, for whoever measures start-up.
         bool more = run.RunFrame(frames);
         if (eng::Time::FrameCount() > 0) eng::Log::Info("window run: first frame drawn");
