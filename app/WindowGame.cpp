@@ -21,6 +21,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "app/PlatformRun.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
+#include "app/ScreenshotFile.h"
 #include "app/WindowFrameSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -32,7 +33,6 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/text/SafeText.h"
 #ifdef DUEL_HAS_OPENAL
 #include "engine/platform/OpenAlDevice.h"
 #endif
@@ -115,14 +115,8 @@ int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::s
             run.SetAfterFrame([&]() -> const char* {
                 if (!shot->Due(eng::Time::RealTime())) return nullptr;
                 shot->taken = true;
-                const eng::Vec2 size = eng::Camera::ScreenSize();
                 ReportFrame(renderer);
-                std::string why;
-                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y), &why)) {
-                    err << "duel: cannot save the screenshot " << eng::OneLine(shot->file.string()) << ": " << why
-                        << "\n";
-                    status = 1;
-                }
+                if (!SaveScreenshotFile(shot->file, eng::Camera::ScreenSize(), err)) status = 1;
                 return "screenshot taken";
             });
         WindowFramesDef framesDef;
