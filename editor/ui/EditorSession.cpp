@@ -120,6 +120,10 @@ bool EditorSession::AnswerClose() {
     return false;
 }
 
+bool EditorSession::DialogOpen() const {
+    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 void EditorSession::Frame(float dt) {
     if (preview_) preview_->Mix(dt);
     ImGui_ImplOpenGL3_NewFrame();

@@ -48,6 +48,8 @@ public:
     bool AnswerClose();
     // The designer chose to quit (the menu, or the answer to the unsaved changes).
     bool QuitChosen() const { return ui_.quit; }
+    // A dialog waits for the designer's answer (unsaved changes, a file to open or save to).
+    bool DialogOpen() const;
 
     EditorModel& Model() { return model_; }
     const EditorUi& Ui() const { return ui_; }
