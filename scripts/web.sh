@@ -2,7 +2,7 @@
 # compiles the engine and the game once into build-web/, whose page/ folder is the whole page;
 # the desktop build in build/ makes the content the page carries.
 
-DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools zlib1g-dev)
+DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools zlib1g-dev libzopfli-dev pngquant)
 # The browser test's: chromium, and node with npm unless a node is already there (a node from
 # elsewhere brings its own npm, which Debian's npm package would conflict with).
 DUEL_WEB_TEST_PACKAGES=(chromium)

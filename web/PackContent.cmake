@@ -1,10 +1,15 @@
-# cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -P PackContent.cmake
+# cmake -DSOURCE=<Resources> -DOUT=<folder> -DOGGENC=<oggenc> -DPNGPACK=<pngpack> -DPNGQUANT=<pngquant>
+#       -P PackContent.cmake
 # Copies the content folder for the web page, with every WAV sound encoded as Ogg Vorbis (the
 # Ogg music is copied as it is) and every PNG written again by pngpack; the fog bank, a soft
-# picture shown large, at half the size the game stores it (a quarter of its layout). Files
+# picture shown large, at half the size the game stores it (a quarter of its layout). The ground
+# and the two fighters go through pngquant first, into 256 colours, finely dithered: side by
+# side on a phone's screen the ground's grit and the fighters' flat colours look the same, at
+# half the bytes. The sky stays as it is, whose long soft gradients a palette would band. Files
 # already up to date are left alone.
 cmake_minimum_required(VERSION 3.25)
 set(halved Sprites/fog.png)
+set(quantized Sprites/ground.png Sprites/hero.png Sprites/monster.png)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 set(wanted "")
 # The atlas packed at build time is left out: raw pages weigh megabytes, and the page packs its
@@ -25,13 +30,25 @@ foreach(rel ${files})
     endif()
   elseif(rel MATCHES "\\.png$")
     set(to ${OUT}/${rel})
-    if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
+    # A new pngpack, or a new list of what is halved or reduced, packs every picture again.
+    if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to} OR ${PNGPACK} IS_NEWER_THAN ${to} OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${to})
       get_filename_component(dir ${to} DIRECTORY)
       file(MAKE_DIRECTORY ${dir})
+      set(picture ${from})
+      if(rel IN_LIST quantized)
+        set(picture ${to}.256.png)
+        execute_process(COMMAND ${PNGQUANT} --speed 1 --force --output ${picture} -- ${from} RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+          message(FATAL_ERROR "pngquant could not reduce ${from} to 256 colours")
+        endif()
+      endif()
       if(rel IN_LIST halved)
-        execute_process(COMMAND ${PNGPACK} ${from} ${to} --half RESULT_VARIABLE status)
+        execute_process(COMMAND ${PNGPACK} ${picture} ${to} --half RESULT_VARIABLE status)
       else()
-        execute_process(COMMAND ${PNGPACK} ${from} ${to} RESULT_VARIABLE status)
+        execute_process(COMMAND ${PNGPACK} ${picture} ${to} RESULT_VARIABLE status)
+      endif()
+      if(NOT picture STREQUAL from)
+        file(REMOVE ${picture})
       endif()
       if(NOT status EQUAL 0)
         message(FATAL_ERROR "pngpack could not pack ${from}")

@@ -2,8 +2,8 @@
 """Writes the web page around the built program and prints its weight.
 
 make_page.py PAGE_SOURCES ICONS OUT
-Copies the page's files and the icons into OUT (which holds duel.js, duel.wasm, duel.data and
-duel-data.js), writes the service worker with the list of files and a version made from their
+Copies the page's files and the icons into OUT (which holds duel.js, duel.wasm and the content
+packages), writes the service worker with the list of files and a version made from their
 contents, and prints what every file weighs on the wire (gzipped where a static host compresses
 it: html, js, wasm, json, the manifest; as it is otherwise) and the total against the budget.
 budget.txt keeps the whole page gzipped, the total on the wire and what of it the first frame
@@ -18,7 +18,7 @@ import sys
 
 BUDGET = 1.5 * 1024 * 1024  # bytes, the whole page gzipped
 COMPRESSED = ('.html', '.js', '.wasm', '.json', '.webmanifest')
-BEFORE_FIRST_FRAME = ('index.html', 'page.js', 'duel-data.js', 'duel.js', 'duel.wasm', 'duel.data')
+BEFORE_FIRST_FRAME = ('index.html', 'page.js', 'duel-text.json', 'duel-data.js', 'duel.js', 'duel.wasm', 'duel.data')
 
 
 def main():
@@ -28,8 +28,8 @@ def main():
             if name == 'sw.js':
                 continue
             shutil.copyfile(os.path.join(folder, name), os.path.join(out, name))
-    files = ['index.html', 'page.js', 'manifest.webmanifest', 'duel-data.js', 'duel.js', 'duel.wasm', 'duel.data',
-             'duel-late-data.js', 'duel-late.data']
+    files = ['index.html', 'page.js', 'manifest.webmanifest', 'duel-text.json', 'duel-data.js', 'duel.js', 'duel.wasm',
+             'duel.data', 'duel-late-data.js', 'duel-late.data']
     files += sorted(n for n in os.listdir(icons) if n.endswith('.png'))
     digest = hashlib.sha256()
     for name in files:

@@ -20,7 +20,7 @@ const headlessDuel = process.argv[3] ? path.resolve(process.argv[3]) : '';
 const kBudget = 1.5 * 1024 * 1024;
 // What the first frame may wait for on the wire: the program and the content of the menu and the
 // duel; the sounds and the music come after it.
-const kFirstFrameBudget = 1100 * 1024;
+const kFirstFrameBudget = 800 * 1024;
 const kWholeTest = 240_000;  // ms
 
 function fail(why) {

@@ -16,6 +16,26 @@
   const lateWithProgram = query.has('seed');
   if (lateWithProgram) document.write('<script src="duel-late-data.js"><\/script>');
 
+  // The content's text (scenes, animations, the font's table) comes as one JSON file, which a
+  // host compresses on the wire as it does not a .data package; fetched at once, it is written
+  // into the program's file system before the game starts, where the game reads it as files.
+  const text = fetch('duel-text.json').then(r => {
+    if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+    return r.json();
+  });
+  function writeText() {
+    Module.addRunDependency('duel-text');
+    text.then(files => {
+      const bytes = new TextEncoder();
+      for (const [file, body] of Object.entries(files)) {
+        const slash = file.lastIndexOf('/');
+        Module.FS_createPath('/', file.slice(1, slash), true, true);
+        Module.FS_createDataFile(file.slice(0, slash), file.slice(slash + 1), bytes.encode(body), true, true, true);
+      }
+      Module.removeRunDependency('duel-text');
+    }).catch(e => console.error('the content\'s text (duel-text.json) did not load: ' + e.message));
+  }
+
   // Web Audio may start only from a touch, click or key. The game's sound device makes its
   // context at start-up; every context made is kept here to be resumed then, and suspended
   // while the game is held.
@@ -175,6 +195,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: [writeText],
     print: text => console.log(text),
     printErr: printErr,
     // The toolkit tells the download of the content as "... (done/total)".
