@@ -10,7 +10,6 @@ WindowFramesDef EditorFrames::WindowFrames(std::optional<float> fixedStep) {
     WindowFramesDef def;
     def.fixedStep = fixedStep;
     def.fixedSteps = false;
-    def.longestFrame = 0.1;
     def.idleWhilePaused = false;
     def.screenIsWindow = false;
     return def;
