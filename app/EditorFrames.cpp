@@ -1,7 +1,6 @@
-#include "app/EditorFrames.h"
-
 #ifdef DUEL_HAS_EDITOR
 
+#include "app/EditorFrames.h"
 #include "app/ScreenshotFile.h"
 #include "editor/ui/EditorSession.h"
 #include "engine/platform/Window.h"
