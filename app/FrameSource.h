@@ -15,7 +15,7 @@
 struct NextFrame {
     float realDelta = 0;          // seconds
     const char* stop = nullptr;   // why the source ends the run; null while it goes on
-    // realDelta is the wall clock's since the last frame: the driver turns it into steps of the
+    // realDelta is the wall clock's since the last frame: the loop turns it into steps of the
     // run's fixed length (StepClock), none or several. Otherwise the frame is one step of it.
     bool wallClock = false;
     // The user asked to close the window: the run answers (FrameWork::AnswerClose) whether
