@@ -13,6 +13,7 @@
 #include "Scripts/Core/Player.h"
 #include "Scripts/Mgr/EntityMgr.h"
 #include "app/MatchWatcher.h"
+#include "app/TextOut.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/text/SafeText.h"
@@ -75,9 +76,9 @@ struct Commentary::Impl {
         std::string outcome;            // the landings, in order
     };
 
-    Impl(std::ostream& out, MatchWatcher& watcher) : out(out), watcher(watcher) {}
+    Impl(TextOut& out, MatchWatcher& watcher) : out(out), watcher(watcher) {}
 
-    std::ostream& out;
+    TextOut& out;
     MatchWatcher& watcher;
     std::deque<Exchange> open;
     float matchStart = 0;
@@ -86,7 +87,7 @@ struct Commentary::Impl {
     float Now() const { return eng::Time::GameTime() - matchStart; }
 
     // Names come from the scene file: a line stays one line of plain text in the terminal.
-    void Line(const std::string& s) { out << eng::OneLine(s, 4000) << '\n' << std::flush; }
+    void Line(const std::string& s) { out.Write(eng::OneLine(s, 4000) + '\n'); }
 
     std::string Bars() const {
         EntityMgr* mgr = EntityMgr::Recorded();
@@ -198,7 +199,7 @@ struct Commentary::Impl {
     }
 };
 
-Commentary::Commentary(std::ostream& out, MatchWatcher& watcher) : impl_(std::make_unique<Impl>(out, watcher)) {
+Commentary::Commentary(TextOut& out, MatchWatcher& watcher) : impl_(std::make_unique<Impl>(out, watcher)) {
     Impl& p = *impl_;
     p.connections.push_back(GameEvents::stateChanged.Connect([&p](GameState s) {
         if (s == GameState::Playing) p.OnPlaying();

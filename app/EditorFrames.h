@@ -4,10 +4,10 @@
 // asks first when there are unsaved changes; the designer's quit ends the run; a screenshot is
 // taken of the whole window after its frame, before the swap.
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
 
 #include "app/FrameLoop.h"
+#include "app/TextOut.h"
 #include "app/WindowFrameSource.h"
 #include "engine/platform/Screenshot.h"
 
@@ -22,7 +22,7 @@ class EditorFrames final : public FrameWork {
 public:
     // The session and the window must outlive the frames; a screenshot's failure is told on
     // `err`.
-    EditorFrames(editor::EditorSession& session, eng::Window& window, std::ostream& err)
+    EditorFrames(editor::EditorSession& session, eng::Window& window, TextOut& err)
         : session_(session), window_(window), err_(err) {}
 
     // The window's frames as the editor takes them: the wall clock's time as one frame of its
@@ -46,7 +46,7 @@ public:
 private:
     editor::EditorSession& session_;
     eng::Window& window_;
-    std::ostream& err_;
+    TextOut& err_;
     std::optional<eng::ScreenshotRequest> shot_;
     double clock_ = 0;
     int status_ = 0;

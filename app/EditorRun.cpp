@@ -17,6 +17,7 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 #include "app/DuelContent.h"
 #include "app/EditorFrames.h"
 #include "app/FrameLoop.h"
+#include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
 #include "editor/ui/EditorSession.h"
 #include "engine/platform/Window.h"
@@ -54,7 +55,8 @@ int RunEditorWindow(const DuelOptions& options, const editor::EditorSessionDef& 
     {
         editor::EditorSession session(*window, def);
         if (int opened = session.Open(err)) return opened;
-        EditorFrames work(session, *window, err);
+        StreamTextOut errOut(err);
+        EditorFrames work(session, *window, errOut);
         if (!options.screenshotPath.empty()) work.TakeScreenshot(options.screenshotPath, options.screenshotAt.value_or(0));
         WindowFrameSource frames(*window, EditorFrames::WindowFrames(options.headless ? std::optional<float>(options.dt)
                                                                                      : std::nullopt));

@@ -7,10 +7,12 @@
 #include "app/FrameSource.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
+#include "app/StreamTextOut.h"
 
 namespace {
 
-int Play(const DuelOptions& options, std::ostream& out, std::ostream& err) {
+int Play(const DuelOptions& options, std::ostream& outStream, std::ostream& errStream) {
+    StreamTextOut out(outStream), err(errStream);
     RunFiles files;
     if (int status = OpenRunFiles(options, err, files)) return status;
     RunDriver run(options, files);

@@ -3,15 +3,15 @@
 #ifdef DUEL_HAS_WINDOW
 
 #include <cstdio>
-#include <ostream>
 
 #include "app/RunDriver.h"
+#include "app/TextOut.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 
-int StartOnWindow(RunDriver& run, eng::Window& window, PlatformRunDef def, std::ostream& out, std::ostream& err) {
+int StartOnWindow(RunDriver& run, eng::Window& window, PlatformRunDef def, TextOut& out, TextOut& err) {
     eng::Engine& engine = run.GetEngine();
     eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
     if (!renderer.Ready()) {

@@ -2,7 +2,6 @@
 // What the desktop window and the browser page both do to a run before it starts: the renderer
 // checked and set up, the platform's sound device and input on the engine, the run's line with
 // the picture's size, then the run's own start.
-#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@ namespace eng {
 class Window;
 }  // namespace eng
 class RunDriver;
+class TextOut;
 
 struct PlatformRunDef {
     const char* kind = "window";       // the run's line: "<kind> run: seed N, WxH pixels<detailTail>"
@@ -26,4 +26,4 @@ struct PlatformRunDef {
 };
 
 // Returns 0, or the exit status after one line on `err`.
-int StartOnWindow(RunDriver& run, eng::Window& window, PlatformRunDef def, std::ostream& out, std::ostream& err);
+int StartOnWindow(RunDriver& run, eng::Window& window, PlatformRunDef def, TextOut& out, TextOut& err);

@@ -1,7 +1,6 @@
 #include "app/RunDriver.h"
 
 #include <cstdio>
-#include <ostream>
 
 #include "app/AppPaths.h"
 #include "app/AutoPlayer.h"
@@ -23,7 +22,7 @@ RunDriver::RunDriver(const DuelOptions& options, RunFiles& files)
 
 RunDriver::~RunDriver() { observers_.reset(); }
 
-int RunDriver::Start(const RunStart& start, std::ostream& out, std::ostream& err) {
+int RunDriver::Start(const RunStart& start, TextOut& out, TextOut& err) {
     const uint64_t seed = BeginRun(options_);
     if (!AddContentRoots()) {
         err << "duel: content folder 'Resources' not found\n";
@@ -66,13 +65,13 @@ const char* RunDriver::Step(float delta, bool last) {
 
 const char* RunDriver::CheckStop() { return observers_->StopReason(options_, duration_); }
 
-int RunDriver::Run(FrameSource& source, std::ostream& err) {
+int RunDriver::Run(FrameSource& source, TextOut& err) {
     while (RunFrame(source)) {
     }
     return Finish(err);
 }
 
-int RunDriver::Finish(std::ostream& err) {
+int RunDriver::Finish(TextOut& err) {
     if (!observers_) return 0;
     const char* stop = loop_.StopReason();
     int status = observers_->Finish(stop ? stop : "quit", err);
@@ -93,7 +92,7 @@ int RunDriver::Finish(std::ostream& err) {
     return status;
 }
 
-int RunDriver::AudioFailed(std::ostream& err) const {
+int RunDriver::AudioFailed(TextOut& err) const {
     err << "duel: cannot write the audio file " << eng::OneLine(options_.audioOutPath) << ": " << mixFile_.Failure()
         << "\n";
     return 1;

@@ -11,7 +11,6 @@
 // A browser's frame callback calls RunFrame once per callback and Finish once it returns false.
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "app/FrameLoop.h"
 #include "app/FrameSource.h"
 #include "app/RunSetup.h"
+#include "app/TextOut.h"
 #include "engine/audio/WavStream.h"
 #include "engine/core/Engine.h"
 
@@ -49,7 +49,7 @@ public:
     // Seeds the generator, adds the content, gives the input the script (when there is one),
     // makes the observers, logs the run's line, builds the scene and the automatic player.
     // Returns 0, or the exit status after one line on `err`.
-    int Start(const RunStart& start, std::ostream& out, std::ostream& err);
+    int Start(const RunStart& start, TextOut& out, TextOut& err);
 
     // Called after each frame before it is shown; a reason stops the run there (the window's
     // screenshot was taken).
@@ -60,7 +60,7 @@ public:
     // (then call Finish).
     bool RunFrame(FrameSource& source) { return loop_.RunFrame(source, *this); }
     // Frames until a stop condition, then Finish.
-    int Run(FrameSource& source, std::ostream& err);
+    int Run(FrameSource& source, TextOut& err);
     // Frames that ran at least one step and were shown (a source on the wall clock may run
     // none or several steps a frame; Time::FrameCount counts the steps).
     uint64_t FramesShown() const { return loop_.FramesShown(); }
@@ -68,7 +68,7 @@ public:
     const char* StopReason() const { return loop_.StopReason(); }
     // Ends the trace with the stop reason and lets the observers go. Returns the exit status (0,
     // or 1 after one line on `err` when the trace or the audio file could not be written).
-    int Finish(std::ostream& err);
+    int Finish(TextOut& err);
 
 private:
     // The loop's work: a frame of the engine (and of the mix's file), the command line's stop
@@ -78,7 +78,7 @@ private:
     const char* AfterFrame() override { return afterFrame_ ? afterFrame_() : nullptr; }
 
     // One line on `err` saying why the audio file could not be written; returns 1.
-    int AudioFailed(std::ostream& err) const;
+    int AudioFailed(TextOut& err) const;
 
     const DuelOptions& options_;
     RunFiles& files_;

@@ -1,6 +1,7 @@
 #include "app/RunSetup.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 #include "app/Commentary.h"
@@ -11,7 +12,7 @@
 #include "engine/files/FileWrite.h"
 #include "engine/text/SafeText.h"
 
-int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files) {
+int OpenRunFiles(const DuelOptions& options, TextOut& err, RunFiles& files) {
     if (!options.scriptPath.empty()) {
         std::string error;
         files.script = eng::InputScript::Load(options.scriptPath, &error);
@@ -24,12 +25,13 @@ int OpenRunFiles(const DuelOptions& options, std::ostream& err, RunFiles& files)
     if (!options.tracePath.empty() && options.tracePath != "-") {
         // Opened to append, which truncates nothing; the run opens it afresh when it starts.
         errno = 0;
-        std::ofstream probe(options.tracePath, std::ios::out | std::ios::app);
+        std::FILE* probe = std::fopen(options.tracePath.c_str(), "a");
         if (!probe) {
             err << "duel: cannot write the trace file " << eng::OneLine(options.tracePath) << ": "
                 << eng::LastErrorText("cannot open") << "\n";
             return 1;
         }
+        std::fclose(probe);
     }
     return 0;
 }
@@ -40,18 +42,19 @@ uint64_t BeginRun(const DuelOptions& options) {
     return seed;
 }
 
-RunObservers::RunObservers(const DuelOptions& options, RunFiles& files, std::ostream& out)
+RunObservers::RunObservers(const DuelOptions& options, RunFiles& files, TextOut& out)
     : tracePath_(files.tracePath) {
-    std::ostream* trace = nullptr;
+    TextOut* trace = nullptr;
     if (files.tracePath == "-") {
         trace = &out;
     } else if (!files.tracePath.empty()) {
         errno = 0;
-        files.traceFile.open(files.tracePath, std::ios::out | std::ios::trunc);
-        if (files.traceFile)
-            trace = &files.traceFile;
-        else
+        if (std::FILE* file = std::fopen(files.tracePath.c_str(), "w")) {
+            files.traceFile = std::make_unique<FileTextOut>(file, true);
+            trace = files.traceFile.get();
+        } else {
             traceOpenFailure_ = eng::LastErrorText("cannot open");
+        }
     }
     if (trace) trace_ = std::make_unique<TraceWriter>(*trace, watcher_);
     if (options.commentary) commentary_ = std::make_unique<Commentary>(out, watcher_);
@@ -67,7 +70,7 @@ const char* RunObservers::StopReason(const DuelOptions& options, std::optional<f
     return nullptr;
 }
 
-int RunObservers::Finish(std::string_view reason, std::ostream& err) {
+int RunObservers::Finish(std::string_view reason, TextOut& err) {
     if (trace_) trace_->End(reason);
     if (!TraceFailed()) return 0;
     const std::string where = tracePath_ == "-" ? "the trace on standard output" : "the trace file " + eng::OneLine(tracePath_);

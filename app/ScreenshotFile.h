@@ -2,10 +2,11 @@
 // The frame just drawn saved as the screenshot the command line asked for (the game's window
 // and the editor's), or one line saying why it could not be.
 #include <filesystem>
-#include <iosfwd>
 
 #include "engine/math/Vec.h"
 
+class TextOut;
+
 // `size`: the framebuffer's pixels to read, from its bottom-left corner. False after one line
 // on `err`.
-bool SaveScreenshotFile(const std::filesystem::path& file, eng::Vec2 size, std::ostream& err);
+bool SaveScreenshotFile(const std::filesystem::path& file, eng::Vec2 size, TextOut& err);

@@ -47,9 +47,7 @@ public:
         if (w_.ended_ || w_.Failed()) return;
         s_ += "}\n";
         errno = 0;
-        w_.out_ << s_;
-        w_.out_.flush();
-        if (!w_.out_) {
+        if (!w_.out_.Write(s_)) {
             w_.failure_ = eng::LastErrorText();
             return;
         }
@@ -128,7 +126,7 @@ namespace {
 std::string_view WhoName(const Entity& e) { return e.Owner().Name(); }
 }  // namespace
 
-TraceWriter::TraceWriter(std::ostream& out, MatchWatcher& watcher)
+TraceWriter::TraceWriter(TextOut& out, MatchWatcher& watcher)
     : out_(out), watcher_(watcher), matchesWritten_(watcher.MatchesEnded()) {
     // The watcher listens first, so a match that ended with this state is known here; its
     // line follows the state line.

@@ -4,19 +4,19 @@
 // the audio service's plays and the log while it lives. The last line is the `end` record with
 // the reason the run stopped, so a trace cut off by a crash or a full disk reads as unfinished.
 // A line that cannot be written stops the writing: the trace is then failed, with its reason.
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/MatchWatcher.h"
+#include "app/TextOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 
 class TraceWriter {
 public:
     // `watcher` supplies the match results; it must be made before the writer and outlive it.
-    TraceWriter(std::ostream& out, MatchWatcher& watcher);
+    TraceWriter(TextOut& out, MatchWatcher& watcher);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
@@ -30,7 +30,7 @@ public:
 
 private:
     class Line;
-    std::ostream& out_;
+    TextOut& out_;
     size_t lines_ = 0;
     bool ended_ = false;
     std::string failure_;

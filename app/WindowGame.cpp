@@ -22,6 +22,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
 #include "app/ScreenshotFile.h"
+#include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -63,7 +64,8 @@ void ReportFrame(const eng::GlRenderer& renderer) {
     eng::Log::Info(line);
 }
 
-int Run(const DuelOptions& options, std::ostream& out, std::ostream& err, std::string* whyNoWindow) {
+int Run(const DuelOptions& options, std::ostream& outStream, std::ostream& errStream, std::string* whyNoWindow) {
+    StreamTextOut out(outStream), err(errStream);
     RunFiles files;
     if (int status = OpenRunFiles(options, err, files)) return status;
     if (ContentFolder().empty()) {

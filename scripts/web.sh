@@ -2,7 +2,7 @@
 # compiles the engine and the game once into build-web/, whose page/ folder is the whole page;
 # the desktop build in build/ makes the content the page carries.
 
-DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools zlib1g-dev libzopfli-dev pngquant)
+DUEL_WEB_PACKAGES=(emscripten python3 vorbis-tools zlib1g-dev libzopfli-dev pngquant brotli)
 # The browser test's: chromium, and node with npm unless a node is already there (a node from
 # elsewhere brings its own npm, which Debian's npm package would conflict with).
 DUEL_WEB_TEST_PACKAGES=(chromium)
@@ -14,9 +14,13 @@ duel_web_env() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 }
 
-# duel_web_build: the desktop tools' content, then the page.
+# duel_web_build: the desktop tools' content, then the page (its link takes the Closure
+# Compiler from web/package.json, installed by npm when missing).
 duel_web_build() {
   duel_web_env
+  if [ ! -x "$DUEL_ROOT/web/node_modules/.bin/google-closure-compiler" ]; then
+    (cd "$DUEL_ROOT/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+  fi
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S "$DUEL_ROOT" -B "$DUEL_ROOT/build" >/dev/null || return 1

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the web page around the built program and prints its weight.
 
-make_page.py PAGE_SOURCES ICONS OUT
+make_page.py PAGE_SOURCES ICONS OUT [BROTLI]
 Copies the page's files and the icons into OUT (which holds duel.js, duel.wasm and the content
 packages), writes the service worker with the list of files and a version made from their
-contents, and prints what every file weighs on the wire (gzipped where a static host compresses
+contents, and prints what every file weighs on the wire (compressed where a static host compresses
 it: html, js, wasm, json, the manifest; as it is otherwise) and the total against the budget.
+With the brotli program, each of those files gets a brotli copy beside it (NAME.br), as static
+hosts keep them, which the local server sends to a browser that takes brotli: what the wire
+carries is then the brotli copy.
 budget.txt keeps the whole page gzipped, the total on the wire and what of it the first frame
 waits for: the files the page itself loads before it (the late package and the service worker
 come after it; the icons and the manifest are the browser's, fetched when it pleases)."""
@@ -14,6 +17,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 BUDGET = 1.5 * 1024 * 1024  # bytes, the whole page gzipped
@@ -21,8 +25,17 @@ COMPRESSED = ('.html', '.js', '.wasm', '.json', '.webmanifest')
 BEFORE_FIRST_FRAME = ('index.html', 'page.js', 'duel-text.json', 'duel-data.js', 'duel.js', 'duel.wasm', 'duel.data')
 
 
+def brotli_size(brotli, path):
+    """Writes PATH.br (the best brotli compression) and returns its size. Through standard output:
+    the program would give its copy the file's own time, which reads as older than the file."""
+    with open(path + '.br', 'wb') as out:
+        subprocess.run([brotli, '--best', '--stdout', path], stdout=out, check=True)
+    return os.path.getsize(path + '.br')
+
+
 def main():
     sources, icons, out = sys.argv[1:4]
+    brotli = sys.argv[4] if len(sys.argv) > 4 else None
     for folder in (sources, icons):
         for name in sorted(os.listdir(folder)):
             if name == 'sw.js':
@@ -49,13 +62,19 @@ def main():
         with open(os.path.join(out, name), 'rb') as f:
             body = f.read()
         size = len(gzip.compress(body, 9))
-        sent = size if name.endswith(COMPRESSED) else len(body)
+        sent = len(body)
+        br = ''
+        if name.endswith(COMPRESSED):
+            sent = size
+            if brotli:
+                sent = min(sent, brotli_size(brotli, os.path.join(out, name)))
+                br = sent
         total += size
         wire += sent
         if name in BEFORE_FIRST_FRAME:
             first += sent
-        lines.append('  %-22s %9d %9d' % (name, size, sent))
-    print('web page, bytes:          gzipped   on the wire')
+        lines.append('  %-22s %9d %9s %9d' % (name, size, br, sent))
+    print('web page, bytes:          gzipped    brotli   on the wire')
     print('\n'.join(lines))
     print('web page total: %d bytes gzipped (%.2f MB of the %.1f MB budget), %d bytes on the wire, '
           '%d before the first frame' % (total, total / 1048576, BUDGET / 1048576, wire, first))

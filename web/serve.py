@@ -4,7 +4,9 @@
 serve.py FOLDER [--port N] [--bind ADDRESS]
 Every answer says Cache-Control: no-cache with an ETag, so a browser (and the page's service
 worker) asks again after a rebuild instead of trusting its HTTP cache; html, js, wasm, json and
-the manifest go gzipped to a browser that takes it, as static hosts send them."""
+the manifest go gzipped to a browser that takes it, as static hosts send them, or as their
+brotli copy (NAME.br beside them, written by the build) to a browser that takes brotli. A copy
+older than its file is stale and not sent."""
 import argparse
 import errno
 import gzip
@@ -39,18 +41,26 @@ class Files:
         if not path.startswith(self.root + os.sep) or not os.path.isfile(path):
             return None
         st = os.stat(path)
-        key = (path, st.st_mtime_ns, st.st_size)
+        ext = os.path.splitext(path)[1]
+        br_path = path + '.br'
+        br_st = os.stat(br_path) if ext in COMPRESSED and os.path.isfile(br_path) else None
+        fresh_br = br_st is not None and br_st.st_mtime_ns >= st.st_mtime_ns
+        key = (path, st.st_mtime_ns, st.st_size, br_st and (br_st.st_mtime_ns, br_st.st_size))
         with self.lock:
             hit = self.cache.get(path)
             if hit and hit[0] == key:
                 return hit[1]
         with open(path, 'rb') as f:
             body = f.read()
-        ext = os.path.splitext(path)[1]
+        br = None
+        if fresh_br:
+            with open(br_path, 'rb') as f:
+                br = f.read()
         entry = {
             'type': TYPES.get(ext, 'application/octet-stream'),
             'body': body,
             'gzip': gzip.compress(body, 9, mtime=0) if ext in COMPRESSED else None,
+            'br': br,
             'etag': '"%s"' % hashlib.sha256(body).hexdigest()[:20],
         }
         with self.lock:
@@ -82,14 +92,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         body = entry['body']
-        gz = entry['gzip'] is not None and 'gzip' in self.headers.get('Accept-Encoding', '')
+        accepted = self.headers.get('Accept-Encoding', '')
+        br = entry['br'] is not None and 'br' in accepted
+        gz = not br and entry['gzip'] is not None and 'gzip' in accepted
         self.send_response(200)
         self.send_header('Content-Type', entry['type'])
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('ETag', entry['etag'])
         if entry['gzip'] is not None:
             self.send_header('Vary', 'Accept-Encoding')
-        if gz:
+        if br:
+            body = entry['br']
+            self.send_header('Content-Encoding', 'br')
+        elif gz:
             body = entry['gzip']
             self.send_header('Content-Encoding', 'gzip')
         self.send_header('Content-Length', str(len(body)))

@@ -11,7 +11,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "app/PlatformRun.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
+#include "app/TextOut.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -43,11 +43,15 @@
 
 namespace {
 
+// The console's two streams, through the C library (TextOut.h says why).
+FileTextOut g_out(stdout), g_err(stderr);
+
 // The page's safe margins in CSS pixels (DuelSafeArea), applied to the canvas's pixels each frame.
 eng::Canvas::Insets g_safeCss;
 
 void TellPage(const char* what, int value) {
-    EM_ASM({ if (Module.duelPage) Module.duelPage(UTF8ToString($0), $1); }, what, value);
+    // Quoted: the page's script names it, so the script's optimiser must keep the name.
+    EM_ASM({ if (Module['duelPage']) Module['duelPage'](UTF8ToString($0), $1); }, what, value);
 }
 
 // Frames of the browser's animation-frame callback: the canvas fitted to the page before each
@@ -99,7 +103,7 @@ void Frame() {
     BrowserRun& run = *g_run;
     if (run.driver->RunFrame(*run.frames)) return;
     emscripten_cancel_main_loop();
-    run.driver->Finish(std::cerr);
+    run.driver->Finish(g_err);
 }
 
 void WatchTheMatch(BrowserRun& run) {
@@ -113,13 +117,13 @@ void WatchTheMatch(BrowserRun& run) {
 int Start(const std::vector<std::string>& args) {
     ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.ok()) {
-        std::cerr << "duel: " << parsed.error << "\n";
+        g_err << "duel: " << parsed.error << "\n";
         return 2;
     }
     static BrowserRun run;
     g_run = &run;
     run.options = parsed.options;
-    if (int status = OpenRunFiles(run.options, std::cerr, run.files)) return status;
+    if (int status = OpenRunFiles(run.options, g_err, run.files)) return status;
     eng::WindowDef def;
     def.title = "Duel";
     run.window = eng::Window::Open(def);
@@ -146,7 +150,7 @@ int Start(const std::vector<std::string>& args) {
     // frame (DuelLateContent).
     SoundManager::ExpectClipsLater();
     engine.Get<eng::GlRenderer>().ExpectPicturesLater(true);
-    if (int started = StartOnWindow(*run.driver, *run.window, std::move(platform), std::cout, std::cerr)) return started;
+    if (int started = StartOnWindow(*run.driver, *run.window, std::move(platform), g_out, g_err)) return started;
     WatchTheMatch(run);
     run.frames = std::make_unique<BrowserFrameSource>(*run.window);
     emscripten_set_main_loop(Frame, 0, false);
@@ -207,6 +211,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* DuelScreenRect(const char* name) {
 
 int main(int argc, char** argv) {
     const int status = Start(std::vector<std::string>(argv + 1, argv + argc));
-    if (status != 0) std::cerr << "duel: the game could not start (status " << status << ")\n";
+    if (status != 0) std::fprintf(stderr, "duel: the game could not start (status %d)\n", status);
     return status;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/Transform.h"
 #include "engine/core/WorldBox.h"
@@ -148,6 +147,47 @@ bool ParseInt(std::string_view text, int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// A line read a word at a time, the words parted by white space. Numbers are read as a stream
+// reads them: a sign, then digits up to the first other character ("0:" is 0, then ':').
+class Words {
+public:
+    explicit Words(std::string_view text) : text_(text) {}
+    // The next word, or an empty one at the end.
+    std::string_view Next() {
+        SkipSpace();
+        size_t end = at_;
+        while (end < text_.size() && !IsSpace(text_[end])) ++end;
+        const std::string_view word = text_.substr(at_, end - at_);
+        at_ = end;
+        return word;
+    }
+    bool Int(int& value) {
+        SkipSpace();
+        const char* from = text_.data() + at_;
+        const char* end = text_.data() + text_.size();
+        if (from != end && *from == '+' && (from + 1 == end || from[1] != '-')) ++from;
+        const auto [stop, error] = std::from_chars(from, end, value);
+        if (error != std::errc()) return false;
+        at_ = static_cast<size_t>(stop - text_.data());
+        return true;
+    }
+    // The next character that is not white space, or 0 at the end.
+    char Char() {
+        SkipSpace();
+        return at_ < text_.size() ? text_[at_++] : '\0';
+    }
+    // What is left of the line.
+    std::string_view Rest() const { return text_.substr(at_, text_.find('\n', at_) - at_); }
+
+private:
+    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    void SkipSpace() {
+        while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+    }
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
 // "x" or "first..last" (inclusive, first <= last).
 bool ParseCells(std::string_view text, int& first, int& last) {
     const size_t dots = text.find("..");
@@ -169,22 +209,21 @@ bool Tilemap::SetTileLines(std::vector<std::string> lines) {
     std::vector<Run> runs;
     size_t cells = 0;
     for (const std::string& line : lines) {
-        std::istringstream in(line);
-        std::string yWord, zWord, rest;
+        Words in(line);
         int y = 0, z = 0;
-        char colon = 0;
-        if (!(in >> yWord >> y >> zWord >> z >> colon) || yWord != "y" || zWord != "z" || colon != ':') return false;
-        std::getline(in, rest);
+        if (in.Next() != "y" || !in.Int(y) || in.Next() != "z" || !in.Int(z) || in.Char() != ':') return false;
+        const std::string_view rest = in.Rest();
         for (size_t from = 0; from <= rest.size();) {
             const size_t end = std::min(rest.find(';', from), rest.size());
-            std::istringstream runText(rest.substr(from, end - from));
+            Words runText(rest.substr(from, end - from));
             from = end + 1;
             Run run;
-            std::string cellText, sprite, extra;
-            if (!(runText >> cellText >> run.name) || !ParseCells(cellText, run.cell.x, run.last)) return false;
-            if (runText >> sprite) {
+            const std::string_view cellText = runText.Next();
+            run.name = runText.Next();
+            if (run.name.empty() || !ParseCells(cellText, run.cell.x, run.last)) return false;
+            if (const std::string_view sprite = runText.Next(); !sprite.empty()) {
                 run.sprite = ContentLibrary<Sprite>::Find(sprite);
-                if (!run.sprite || (runText >> extra)) return false;
+                if (!run.sprite || !runText.Next().empty()) return false;
             }
             cells += static_cast<size_t>(static_cast<int64_t>(run.last) - run.cell.x) + 1;
             if (cells > kMostCells) return false;

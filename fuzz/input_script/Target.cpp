@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchWatcher.h"
+#include "app/StreamTextOut.h"
 #include "app/TraceWriter.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,8 @@ void Play(eng::InputScript script) {
     std::ostringstream trace;
     {
         MatchWatcher watcher;
-        TraceWriter writer(trace, watcher);
+        StreamTextOut traceText(trace);
+        TraceWriter writer(traceText, watcher);
         runner.StepFrames(20);
     }
     std::istringstream lines(trace.str());

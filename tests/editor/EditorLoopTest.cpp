@@ -18,6 +18,7 @@
 
 #include "app/EditorFrames.h"
 #include "app/FrameLoop.h"
+#include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
 #include "editor/ui/EditorSession.h"
 #include "engine/platform/Window.h"
@@ -110,7 +111,8 @@ TEST_F(EditorLoopTest, CloseWithUnsavedChangesAsksAndTheScreenIsTheSceneView) {
         editor::EditorSession session(*window, def);
         std::ostringstream err;
         ASSERT_EQ(session.Open(err), 0) << err.str();
-        EditorFrames work(session, *window, err);
+        StreamTextOut errOut(err);
+        EditorFrames work(session, *window, errOut);
         ClosableFrames frames(*window, EditorFrames::WindowFrames(1.0f / 60));
         FrameLoop loop(1.0 / 60);
 

@@ -131,6 +131,35 @@ TEST_F(TilemapFixture, CellsAreKeptWithinTheRange) {
     EXPECT_FALSE(map.SetTile(map.WorldToCell({5, 0, 0}), "t"));
 }
 
+// The scene file's lines: "y Y z Z:" then runs "X[..LAST] NAME [SPRITE]" parted by ';', the
+// words parted by any white space, numbers read up to the first other character.
+TEST_F(TilemapFixture, TileLinesAreReadWordByWord) {
+    const struct {
+        const char* line;
+        const char* read;  // the map's line for it, or null when the line is refused
+    } cases[] = {
+        {"y 2 z -1: 0 a; 3..5 b", "y 2 z -1: 0 a; 3..5 b"},
+        {" y\t2  z -1 :0 a ;3..5\tb ", "y 2 z -1: 0 a; 3..5 b"},
+        {"y +2 z -1: 0 a", "y 2 z -1: 0 a"},
+        {"y 2z -1: 0 a", "y 2 z -1: 0 a"},  // the number ends at the letter
+        {"y2 z -1: 0 a", nullptr},
+        {"y 2 x -1: 0 a", nullptr},
+        {"y +-2 z -1: 0 a", nullptr},
+        {"y 2 z -1 0 a", nullptr},     // no colon
+        {"y 2 z -1:", nullptr},        // no run
+        {"y 2 z -1: 0 a;", nullptr},   // an empty run
+        {"y 2 z -1: 0", nullptr},      // a run without a name
+        {"y 2 z -1: 5..3 a", nullptr}, // a run backwards
+        {"y 2 z -1: 0 a nosuchsprite", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(map.SetTileLines({"y 9 z 9: 9 before"}));
+        EXPECT_EQ(map.SetTileLines({c.line}), c.read != nullptr);
+        EXPECT_EQ(map.TileLines(), std::vector<std::string>{c.read ? c.read : "y 9 z 9: 9 before"});
+    }
+}
+
 TEST_F(TilemapFixture, CornersAndCentresInBothLayoutsThroughTheTransform) {
     struct Case {
         const char* name;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/RunDriver.h"
+#include "app/StreamTextOut.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Time.h"
 
@@ -60,9 +61,10 @@ TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
         options.duration = c.duration;
         RunFiles files;
         std::ostringstream out, err;
-        ASSERT_EQ(OpenRunFiles(options, err, files), 0);
+        StreamTextOut outText(out), errText(err);
+        ASSERT_EQ(OpenRunFiles(options, errText, files), 0);
         RunDriver run(options, files);
-        ASSERT_EQ(run.Start({"test", "own frames", false}, out, err), 0) << err.str();
+        ASSERT_EQ(run.Start({"test", "own frames", false}, outText, errText), 0) << err.str();
         CountingSource source;
         source.closeAfter = c.closeAfter;
         if (c.checkStopsAt)
@@ -75,7 +77,7 @@ TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
         EXPECT_EQ(source.shown, c.framesShown);
         EXPECT_STREQ(run.StopReason(), c.reason);
         EXPECT_FALSE(run.RunFrame(source)) << "a stopped run stays stopped";
-        EXPECT_EQ(run.Finish(err), 0);
+        EXPECT_EQ(run.Finish(errText), 0);
         EXPECT_NE(LastLine(out.str()).find(std::string("\"ev\":\"end\",\"reason\":\"") + c.reason + "\""),
                   std::string::npos)
             << LastLine(out.str());
@@ -95,15 +97,16 @@ TEST(RunDriverTest, AnAudioFileThatIsFullStopsTheRunAndIsKeptWhole) {
     options.audioOutMostBytes = 22050 * 2;
     RunFiles files;
     std::ostringstream out, err;
-    ASSERT_EQ(OpenRunFiles(options, err, files), 0);
+    StreamTextOut outText(out), errText(err);
+    ASSERT_EQ(OpenRunFiles(options, errText, files), 0);
     RunDriver run(options, files);
-    ASSERT_EQ(run.Start({"test", "own frames", false}, out, err), 0) << err.str();
+    ASSERT_EQ(run.Start({"test", "own frames", false}, outText, errText), 0) << err.str();
     CountingSource source;
     while (run.RunFrame(source)) {
     }
     EXPECT_STREQ(run.StopReason(), "audio file full");
     EXPECT_EQ(eng::Time::FrameCount(), 5u) << "a quarter of a second a frame: full in the fifth";
-    EXPECT_EQ(run.Finish(err), 1);
+    EXPECT_EQ(run.Finish(errText), 1);
     EXPECT_EQ(err.str(), "duel: the audio file " + file.string() +
                              " is full after 1.0 s of the mix, the most a WAV file holds; the run stopped there\n");
     const auto clip = eng::LoadWav(file);
@@ -136,10 +139,11 @@ std::string PlayedTrace(FrameSource& source, std::ostream& err) {
     options.duration = 25.0f;
     RunFiles files;
     std::ostringstream out;
-    if (OpenRunFiles(options, err, files) != 0) return "";
+    StreamTextOut outText(out), errText(err);
+    if (OpenRunFiles(options, errText, files) != 0) return "";
     RunDriver run(options, files);
-    if (run.Start({"test", "display rate", false}, out, err) != 0) return "";
-    run.Run(source, err);
+    if (run.Start({"test", "display rate", false}, outText, errText) != 0) return "";
+    run.Run(source, errText);
     return out.str();
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchWatcher.h"
+#include "app/StreamTextOut.h"
 #include "app/TraceWriter.h"
 #include "Scripts/Core/GameEvents.h"
 #include "engine/core/HeadlessRunner.h"
@@ -61,10 +62,11 @@ TEST_F(TraceWriterTest, EveryLineIsValidJsonWhateverTheTextHolds) {
         {"cut \xe9\x97", "cut \xef\xbf\xbd\xef\xbf\xbd"},
     };
     std::ostringstream out;
+    StreamTextOut outText(out);
     {
         const bool echo = eng::Log::Echo();
         eng::Log::SetEcho(false);
-        TraceWriter trace(out, watcher);
+        TraceWriter trace(outText, watcher);
         for (const Case& c : cases) GameEvents::popupShown(c.text);
         // The log hands its listeners lines with their control bytes written out already.
         eng::Log::Info("esc \x1b]0;title\x07 end");
@@ -84,10 +86,11 @@ TEST_F(TraceWriterTest, EveryLineIsValidJsonWhateverTheTextHolds) {
 TEST_F(TraceWriterTest, TimesStayExactAfterALongRun) {
     eng::Time::Reset(1 << 20);  // about twelve days of play
     std::ostringstream out;
+    StreamTextOut outText(out);
     {
         const bool echo = eng::Log::Echo();
         eng::Log::SetEcho(false);
-        TraceWriter trace(out, watcher);
+        TraceWriter trace(outText, watcher);
         for (int i = 0; i < 4; ++i) {
             runner.Step();
             GameEvents::popupShown("frame");
@@ -105,7 +108,8 @@ TEST_F(TraceWriterTest, TimesStayExactAfterALongRun) {
 
 TEST_F(TraceWriterTest, AStreamThatRefusesALineFailsTheTrace) {
     FullAfter buffer(150);
-    std::ostream out(&buffer);
+    std::ostream stream(&buffer);
+    StreamTextOut out(stream);
     const bool echo = eng::Log::Echo();
     eng::Log::SetEcho(false);
     TraceWriter trace(out, watcher);

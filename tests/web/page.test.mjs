@@ -20,7 +20,7 @@ const headlessDuel = process.argv[3] ? path.resolve(process.argv[3]) : '';
 const kBudget = 1.5 * 1024 * 1024;
 // What the first frame may wait for on the wire: the program and the content of the menu and the
 // duel; the sounds and the music come after it.
-const kFirstFrameBudget = 800 * 1024;
+const kFirstFrameBudget = 700 * 1000;
 const kWholeTest = 240_000;  // ms
 
 function fail(why) {
@@ -102,6 +102,9 @@ const load = await page.evaluate(() => {
 console.log(`web page: first frame ${Math.round(load.at)} ms after navigation, ${load.bytes} bytes on the wire before it ` +
             `(${load.files} files; the whole page ${onTheWire} on the wire, ${gzipped} all gzipped)`);
 if (!(load.wasmSent > 0 && load.wasmSent < 0.5 * load.wasmBody)) fail(`the program came uncompressed: ${JSON.stringify(load)}`);
+// The build's brotli copy is what a browser that takes brotli gets (the headers on top).
+const wasmBrotli = (await stat(path.join(pageDir, 'duel.wasm.br'))).size;
+if (load.wasmSent > wasmBrotli + 1024) fail(`the program came without brotli: ${load.wasmSent} bytes, its brotli copy ${wasmBrotli}`);
 if (load.bytes < 0.95 * firstOnTheWire || load.bytes > 1.05 * firstOnTheWire)
   fail(`the bytes before the first frame (${load.bytes}) are not what the build counts for it (${firstOnTheWire})`);
 if (load.bytes > kFirstFrameBudget) fail(`the first frame waits for ${load.bytes} bytes, over its ${kFirstFrameBudget}`);
