@@ -2,7 +2,7 @@
 
 #include "app/EditorFrames.h"
 #include "app/ScreenshotFile.h"
-#include "editor/ui/EditorSession.h"
+#include "editor/ui/EditorGui.h"
 #include "engine/platform/Window.h"
 
 WindowFramesDef EditorFrames::WindowFrames(std::optional<float> fixedStep) {
@@ -16,13 +16,13 @@ WindowFramesDef EditorFrames::WindowFrames(std::optional<float> fixedStep) {
 
 const char* EditorFrames::Step(float delta, bool) {
     clock_ += delta;
-    session_.Frame(delta);
+    gui_.Frame(delta);
     return nullptr;
 }
 
-const char* EditorFrames::CheckStop() { return session_.QuitChosen() ? "quit" : nullptr; }
+const char* EditorFrames::CheckStop() { return gui_.QuitChosen() ? "quit" : nullptr; }
 
-bool EditorFrames::AnswerClose() { return session_.AnswerClose(); }
+bool EditorFrames::AnswerClose() { return gui_.AnswerClose(); }
 
 const char* EditorFrames::AfterFrame() {
     if (!shot_ || !shot_->Due(static_cast<float>(clock_))) return nullptr;

@@ -12,7 +12,7 @@
 #include "engine/platform/Screenshot.h"
 
 namespace editor {
-class EditorSession;
+class EditorGui;
 }
 namespace eng {
 class Window;
@@ -20,10 +20,10 @@ class Window;
 
 class EditorFrames final : public FrameWork {
 public:
-    // The session and the window must outlive the frames; a screenshot's failure is told on
+    // The interface and the window must outlive the frames; a screenshot's failure is told on
     // `err`.
-    EditorFrames(editor::EditorSession& session, eng::Window& window, TextOut& err)
-        : session_(session), window_(window), err_(err) {}
+    EditorFrames(editor::EditorGui& gui, eng::Window& window, TextOut& err)
+        : gui_(gui), window_(window), err_(err) {}
 
     // The window's frames as the editor takes them: the wall clock's time as one frame of its
     // length (at most a tenth of a second), or `fixedStep` offscreen; paced to the screen but
@@ -44,7 +44,7 @@ public:
     const char* AfterFrame() override;
 
 private:
-    editor::EditorSession& session_;
+    editor::EditorGui& gui_;
     eng::Window& window_;
     TextOut& err_;
     std::optional<eng::ScreenshotRequest> shot_;

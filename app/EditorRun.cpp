@@ -19,7 +19,7 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 #include "app/FrameLoop.h"
 #include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
-#include "editor/ui/EditorSession.h"
+#include "editor/ui/EditorGui.h"
 #include "engine/platform/Window.h"
 
 namespace fs = std::filesystem;
@@ -37,9 +37,9 @@ fs::path DefaultScene() {
     return ExecutableDir() / relative;
 }
 
-// The window, the session on it and the frames of the one loop; the session (and its engines)
-// goes before the window: the renderer frees its GL objects in the context.
-int RunEditorWindow(const DuelOptions& options, const editor::EditorSessionDef& def, std::ostream& err,
+// The window, the editor's interface on it and the frames of the one loop; the interface (and
+// its engines) goes before the window: the renderer frees its GL objects in the context.
+int RunEditorWindow(const DuelOptions& options, const editor::EditorGuiDef& def, std::ostream& err,
                     std::string* whyNoWindow) {
     eng::WindowDef wd;
     wd.title = "Duel Editor";
@@ -53,10 +53,10 @@ int RunEditorWindow(const DuelOptions& options, const editor::EditorSessionDef& 
     }
     int status = 0;
     {
-        editor::EditorSession session(*window, def);
-        if (int opened = session.Open(err)) return opened;
+        editor::EditorGui gui(*window, def);
+        if (int opened = gui.Open(err)) return opened;
         StreamTextOut errOut(err);
-        EditorFrames work(session, *window, errOut);
+        EditorFrames work(gui, *window, errOut);
         if (!options.screenshotPath.empty()) work.TakeScreenshot(options.screenshotPath, options.screenshotAt.value_or(0));
         WindowFrameSource frames(*window, EditorFrames::WindowFrames(options.headless ? std::optional<float>(options.dt)
                                                                                      : std::nullopt));
@@ -76,7 +76,7 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }
-    editor::EditorSessionDef def;
+    editor::EditorGuiDef def;
     def.scene = options.editScene.empty() ? DefaultScene() : fs::path(options.editScene);
     def.format = editor::SceneFilesFormat();
     // Each engine the editor makes (to open, undo, play, stop) finds the content as the game's

@@ -1,6 +1,6 @@
 // The editor's window on the one frame loop the game's window runs on, in this test program
 // itself under a virtual display: the real window, its frames as the editor takes them, the
-// editor's session with the duel open. A close request with unsaved changes keeps the window
+// editor's interface with the duel open. A close request with unsaved changes keeps the window
 // open and asks; once saved, the next one closes it. The engine's screen is the scene view's
 // size from the start of every frame, so what the interface computes from it (picking,
 // dragging) is in the view's pixels, not the window's. Skipped where there is no xvfb-run, no
@@ -20,7 +20,7 @@
 #include "app/FrameLoop.h"
 #include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
-#include "editor/ui/EditorSession.h"
+#include "editor/ui/EditorGui.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "support/GameContent.h"
@@ -103,16 +103,16 @@ TEST_F(EditorLoopTest, CloseWithUnsavedChangesAsksAndTheScreenIsTheSceneView) {
     std::filesystem::copy_file(DUEL_SOURCE_DIR "/Resources/Scenes/Duel.scene.json", scene);
     const std::string saved = duel_test::ReadFile(scene);
     {
-        editor::EditorSessionDef def;
+        editor::EditorGuiDef def;
         def.scene = scene;
         def.format = editor::SceneFilesFormat();
         def.gameHooks = GameContentHooks();
         def.sound = false;
-        editor::EditorSession session(*window, def);
+        editor::EditorGui gui(*window, def);
         std::ostringstream err;
-        ASSERT_EQ(session.Open(err), 0) << err.str();
+        ASSERT_EQ(gui.Open(err), 0) << err.str();
         StreamTextOut errOut(err);
-        EditorFrames work(session, *window, errOut);
+        EditorFrames work(gui, *window, errOut);
         ClosableFrames frames(*window, EditorFrames::WindowFrames(1.0f / 60));
         FrameLoop loop(1.0 / 60);
 
@@ -120,32 +120,32 @@ TEST_F(EditorLoopTest, CloseWithUnsavedChangesAsksAndTheScreenIsTheSceneView) {
         // The scene view's pixels, inside the window's, are the engine's screen: from the
         // start of the frame, and as its picture was drawn.
         const eng::Vec2 fb = window->FramebufferSize();
-        const editor::ViewPlacement& view = session.Placement();
+        const editor::ViewPlacement& view = gui.Placement();
         EXPECT_GT(view.width, 0.3f * fb.x);
         EXPECT_GT(view.height, 0.3f * fb.y);
         EXPECT_LT(view.width, fb.x);
         EXPECT_LT(view.height, fb.y);
         EXPECT_EQ(frames.screenAtBegin, (eng::Vec2{view.width, view.height}));
         EXPECT_EQ(eng::Camera::ScreenSize(), (eng::Vec2{view.width, view.height}));
-        EXPECT_EQ(session.Ui().target.Width(), static_cast<int>(view.width));
-        EXPECT_EQ(session.Ui().target.Height(), static_cast<int>(view.height));
+        EXPECT_EQ(gui.Ui().target.Width(), static_cast<int>(view.width));
+        EXPECT_EQ(gui.Ui().target.Height(), static_cast<int>(view.height));
 
         // Unsaved changes: the close button asks, and the window stays while it does.
-        eng::SceneObject* managers = session.Model().GetScene().FindObject("Managers");
+        eng::SceneObject* managers = gui.Model().GetScene().FindObject("Managers");
         ASSERT_NE(managers, nullptr);
-        ASSERT_TRUE(session.Model().Rename(*managers, "Managers2"));
-        ASSERT_TRUE(session.Model().Dirty());
-        EXPECT_FALSE(session.DialogOpen());
+        ASSERT_TRUE(gui.Model().Rename(*managers, "Managers2"));
+        ASSERT_TRUE(gui.Model().Dirty());
+        EXPECT_FALSE(gui.DialogOpen());
         frames.closeAt = frames.frame + 1;
         ASSERT_TRUE(loop.RunFrame(frames, work)) << "the run goes on: " << loop.StopReason();
-        EXPECT_TRUE(session.DialogOpen()) << "the designer is asked about the unsaved changes";
+        EXPECT_TRUE(gui.DialogOpen()) << "the designer is asked about the unsaved changes";
         EXPECT_FALSE(window->CloseRequested()) << "the request was taken back";
         ASSERT_TRUE(loop.RunFrame(frames, work));
-        EXPECT_TRUE(session.DialogOpen()) << "and stays asked";
+        EXPECT_TRUE(gui.DialogOpen()) << "and stays asked";
         EXPECT_EQ(duel_test::ReadFile(scene), saved) << "nothing was saved without asking";
 
         // Saved: the next close request closes the window before its frame.
-        ASSERT_TRUE(session.Model().Save());
+        ASSERT_TRUE(gui.Model().Save());
         const uint64_t shown = loop.FramesShown();
         frames.closeAt = frames.frame + 1;
         EXPECT_FALSE(loop.RunFrame(frames, work));

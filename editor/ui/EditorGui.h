@@ -1,6 +1,6 @@
 #pragma once
 // The editor in a desktop window: the model drawn with Dear ImGui, the scene view drawn by the
-// game's own renderer. The session does one frame when asked; the window's frame loop (the
+// game's own renderer. It does one frame when asked; the window's frame loop (the
 // one the game's window runs on) decides when, and what a close request or a screenshot does.
 #include <filesystem>
 #include <iosfwd>
@@ -18,7 +18,7 @@ class Window;
 
 namespace editor {
 
-struct EditorSessionDef {
+struct EditorGuiDef {
     std::filesystem::path scene;   // the file to open
     SceneFormat format;
     EditorModel::Hooks gameHooks;  // what the game does when an engine comes and goes
@@ -26,14 +26,14 @@ struct EditorSessionDef {
     bool sound = true;             // false: no sound card is asked for (offscreen windows)
 };
 
-class EditorSession {
+class EditorGui {
 public:
     // Dear ImGui on the window; the model's engines get the window's renderer, sound and input.
-    // The window must outlive the session, its GL context current.
-    EditorSession(eng::Window& window, const EditorSessionDef& def);
-    ~EditorSession();
-    EditorSession(const EditorSession&) = delete;
-    EditorSession& operator=(const EditorSession&) = delete;
+    // The window must outlive the interface, its GL context current.
+    EditorGui(eng::Window& window, const EditorGuiDef& def);
+    ~EditorGui();
+    EditorGui(const EditorGui&) = delete;
+    EditorGui& operator=(const EditorGui&) = delete;
 
     // Opens the scene file and selects the object asked for. Returns 0, or 1 after one line
     // on `err`.
@@ -64,7 +64,7 @@ private:
     EditorModel::Hooks WindowHooks();
 
     eng::Window& window_;
-    EditorSessionDef def_;
+    EditorGuiDef def_;
     std::unique_ptr<ImGuiScope> imgui_;
     ViewPlacement placement_;
     // A machine without a sound card is told so once, not at every Play.

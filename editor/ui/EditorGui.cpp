@@ -1,4 +1,4 @@
-#include "editor/ui/EditorSession.h"
+#include "editor/ui/EditorGui.h"
 
 #include <GLES2/gl2.h>
 #include <imgui.h>
@@ -23,7 +23,7 @@
 namespace editor {
 
 // Dear ImGui's context and backends for one window, shut down in reverse.
-struct EditorSession::ImGuiScope {
+struct EditorGui::ImGuiScope {
     explicit ImGuiScope(GLFWwindow* window) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -46,7 +46,7 @@ struct EditorSession::ImGuiScope {
     ImGuiScope& operator=(const ImGuiScope&) = delete;
 };
 
-EditorSession::EditorSession(eng::Window& window, const EditorSessionDef& def)
+EditorGui::EditorGui(eng::Window& window, const EditorGuiDef& def)
     : window_(window),
       def_(def),
       imgui_(std::make_unique<ImGuiScope>(window.Handle())),
@@ -56,9 +56,9 @@ EditorSession::EditorSession(eng::Window& window, const EditorSessionDef& def)
     modelReady_ = true;
 }
 
-EditorSession::~EditorSession() = default;
+EditorGui::~EditorGui() = default;
 
-EditorModel::Hooks EditorSession::WindowHooks() {
+EditorModel::Hooks EditorGui::WindowHooks() {
     EditorModel::Hooks hooks;
     hooks.engineMade = [this](eng::Engine& engine) { SetUpEngine(engine); };
     hooks.engineGoing = def_.gameHooks.engineGoing;
@@ -66,7 +66,7 @@ EditorModel::Hooks EditorSession::WindowHooks() {
     return hooks;
 }
 
-void EditorSession::SetUpEngine(eng::Engine& engine) {
+void EditorGui::SetUpEngine(eng::Engine& engine) {
     eng::GlRenderer& renderer = engine.Get<eng::GlRenderer>();
     if (modelReady_ && engine.GetScene().EditMode()) renderer.SetViewCamera(&model_.View().Camera());
     eng::Audio& audio = engine.Get<eng::Audio>();
@@ -84,7 +84,7 @@ void EditorSession::SetUpEngine(eng::Engine& engine) {
     if (def_.gameHooks.engineMade) def_.gameHooks.engineMade(engine);
 }
 
-bool EditorSession::PreviewSound(const eng::AudioClip& clip) {
+bool EditorGui::PreviewSound(const eng::AudioClip& clip) {
 #ifdef DUEL_HAS_OPENAL
     if (!preview_ && !noSoundCard_ && !(preview_ = eng::OpenAlDevice::Create())) noSoundCard_ = true;
 #endif
@@ -97,7 +97,7 @@ bool EditorSession::PreviewSound(const eng::AudioClip& clip) {
     return preview_->BeginVoice(start) != 0;
 }
 
-int EditorSession::Open(std::ostream& err) {
+int EditorGui::Open(std::ostream& err) {
     std::string why;
     if (!model_.Open(def_.scene, &why)) {
         err << "duel: " << why << "\n";
@@ -114,17 +114,17 @@ int EditorSession::Open(std::ostream& err) {
     return 0;
 }
 
-bool EditorSession::AnswerClose() {
+bool EditorGui::AnswerClose() {
     if (!model_.Dirty()) return true;
     ui_.closeRequested = true;
     return false;
 }
 
-bool EditorSession::DialogOpen() const {
+bool EditorGui::DialogOpen() const {
     return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
-void EditorSession::Frame(float dt) {
+void EditorGui::Frame(float dt) {
     if (preview_) preview_->Mix(dt);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
