@@ -162,7 +162,7 @@ void AutoPlayer::Listen() {
         }
     }
     // By ear neither the hints nor the names of the clips reach the player.
-    if (!byEar) p.popup = GameEvents::popupShown.Connect([&p](std::string_view text) {
+    if (!byEar) p.popup = GameEvents::Current().popupShown.Connect([&p](std::string_view text) {
         const State s = FromHint(text);
         if (s != State::idle) p.Note(s, State::idle);
     });
@@ -171,7 +171,7 @@ void AutoPlayer::Listen() {
         if (s != State::idle) p.Note(State::idle, s);
     });
     // Seeing one's own hero move tells that the press was taken.
-    p.action = GameEvents::actionStarted.Connect([&p](const Entity& who, State) {
+    p.action = GameEvents::Current().actionStarted.Connect([&p](const Entity& who, State) {
         if (!eng::IsA<Hero>(who)) return;
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
@@ -213,6 +213,14 @@ void AutoPlayer::Step() {
     Answer(now);
 }
 
+namespace {
+struct HeardNotices : eng::EngineService {
+    eng::Signal<State, float> heard;
+};
+}  // namespace
+
+eng::Signal<State, float>& AutoPlayer::Heard() { return eng::OwnedState<HeardNotices>().heard; }
+
 void AutoPlayer::ListenToMix(bool playing) {
     Impl& p = *impl_;
     if (!p.ear) return;
@@ -220,7 +228,7 @@ void AutoPlayer::ListenToMix(bool playing) {
     for (const ActionEar::Heard& h : p.ear->Listen(p.mixer->LastBlock(), p.mixer->LastBlockStart())) {
         if (!playing) continue;
         const double onset = static_cast<double>(h.onsetSample) / p.mixer->SampleRate();  // real seconds since start
-        heard(h.action, static_cast<float>(onset));
+        Heard()(h.action, static_cast<float>(onset));
         p.Note(State::idle, h.action, static_cast<float>(onset - p.origin));
     }
 }

@@ -25,8 +25,9 @@ public:
     bool byEar;
 
     // By ear, every monster action the ear recognised: what it heard, and when that sound
-    // began (real seconds since start); called in the frame the decision is taken.
-    static inline eng::Signal<State, float> heard;
+    // began (real seconds since start); called in the frame the decision is taken. One signal
+    // for every automatic player of the running engine.
+    static eng::Signal<State, float>& Heard();
 
     void Wake() override;
     void Step() override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fields/ContentLibrary.h"
 #include "engine/render/Sprite.h"
@@ -29,9 +30,13 @@ constexpr Entry kSprites[] = {
     {"fog", 1000, 300, 25, 0.5f},     {"bg_tile", 1300, 400, 50, kSkyPivotY}, {"ground", 1300, 200, 50, 0.5f},
 };
 
+// The running engine's sprites, kept apart from its content list (which tests may clear).
+struct SpriteTable : eng::EngineService {
+    std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>> sprites;
+};
+
 std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>>& Table() {
-    static std::unordered_map<std::string, std::shared_ptr<const eng::Sprite>> table;
-    return table;
+    return eng::OwnedState<SpriteTable>().sprites;
 }
 
 }  // namespace

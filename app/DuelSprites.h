@@ -1,6 +1,6 @@
 #pragma once
 // The duel's sprites: each names its texture (drawn by the content step), its size in pixels
-// and its scale. Registered once; shared by every renderer that shows them.
+// and its scale. Registered once an engine; shared by every renderer of that engine.
 #include <memory>
 #include <string_view>
 

@@ -72,7 +72,8 @@ int RunEditorWindow(const DuelOptions& options, const editor::EditorGuiDef& def,
 }  // namespace
 
 int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std::string* whyNoWindow) {
-    if (!AddContentRoots()) {
+    // The roots are each engine's (below); here only whether there is a content folder at all.
+    if (ContentFolder().empty()) {
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }

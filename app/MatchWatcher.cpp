@@ -4,7 +4,7 @@
 #include "Scripts/Core/Player.h"
 #include "engine/core/Time.h"
 
-MatchWatcher::MatchWatcher() : state_(GameEvents::stateChanged.Connect([this](GameState s) { OnState(s); })) {}
+MatchWatcher::MatchWatcher() : state_(GameEvents::Current().stateChanged.Connect([this](GameState s) { OnState(s); })) {}
 
 MatchWatcher::~MatchWatcher() = default;
 

@@ -45,6 +45,9 @@ std::unique_ptr<eng::Window> OpenWindow(const DuelOptions& options, std::string&
     eng::WindowDef def;
     def.visible = !options.headless;
     const bool echo = eng::Log::Echo();
+    // The window opens before the run's engine: the line saying why it did not is heard in an
+    // engine of its own, gone before the run's starts.
+    eng::Engine listening;
     eng::LogCapture capture;
     eng::Log::SetEcho(false);
     auto window = eng::Window::Open(def);

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         std::vector<Decision> decisions;
         Phase phase = Battle;
         int ended = 0;
-        eng::Connection stateSlot = GameEvents::stateChanged.Connect([&](GameState s) {
+        eng::Connection stateSlot = GameEvents::Current().stateChanged.Connect([&](GameState s) {
             if (s == GameState::Playing) phase = Battle;
             if (s != GameState::GameOver && s != GameState::GameWin) return;
             ++ended;
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
             for (Action& a : actions)
                 if (eng::Time::RealTime() - a.time < kMatchWindow) a.cutShort = true;
         });
-        eng::Connection bossSlot = GameEvents::bossPhase.Connect([&] { phase = Boss; });
-        eng::Connection actionSlot = GameEvents::actionStarted.Connect([&](const Entity& who, State s) {
+        eng::Connection bossSlot = GameEvents::Current().bossPhase.Connect([&] { phase = Boss; });
+        eng::Connection actionSlot = GameEvents::Current().actionStarted.Connect([&](const Entity& who, State s) {
             if (dynamic_cast<const Monster*>(&who)) actions.push_back({eng::Time::RealTime(), s, phase});
         });
-        eng::Connection heardSlot = AutoPlayer::heard.Connect(
+        eng::Connection heardSlot = AutoPlayer::Heard().Connect(
             [&](State s, float onset) { decisions.push_back({eng::Time::RealTime(), onset, s, phase}); });
         float last = 0;
         while (ended < perSeed && eng::Time::RealTime() < 3600) {

@@ -104,7 +104,7 @@ MatchResult PlayMatch(int seed, float reaction) {
     Phase phase = Menu;
     bool ended = false, won = false;
     int healthLost = 0;
-    eng::Connection stateSlot = GameEvents::stateChanged.Connect([&](GameState s) {
+    eng::Connection stateSlot = GameEvents::Current().stateChanged.Connect([&](GameState s) {
         if (s == GameState::Playing && phase == Menu) phase = Battle;
         if ((s == GameState::GameOver || s == GameState::GameWin) && !ended) {
             ended = true;
@@ -114,10 +114,10 @@ MatchResult PlayMatch(int seed, float reaction) {
             phase = End;
         }
     });
-    eng::Connection bossSlot = GameEvents::bossPhase.Connect([&] {
+    eng::Connection bossSlot = GameEvents::Current().bossPhase.Connect([&] {
         if (phase == Battle) phase = Boss;
     });
-    eng::Connection actionSlot = GameEvents::actionStarted.Connect([&](const Entity& who, State s) {
+    eng::Connection actionSlot = GameEvents::Current().actionStarted.Connect([&](const Entity& who, State s) {
         if (reaction >= 0 && dynamic_cast<const Monster*>(&who))
             presses.push_back({eng::Time::RealTime() + reaction, CounterKey(s)});
     });

@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");
     const auto text = eng::ReadFileText(DUEL_BINARY_DIR "/Resources/Atlas/sprites.json", eng::Resources::MostTextBytes);
     std::string why;
     const auto atlas = text ? eng::PackedAtlas::Parse(*text, &why) : std::nullopt;
@@ -100,8 +99,8 @@ int main(int argc, char** argv) {
     }
     PackedRegions textures(*atlas);
 
-    eng::Random::Seed(seed);
     eng::HeadlessRunner runner(1.0f / 60.0f);
+    eng::Random::Seed(seed);  // the runner's engine's generator
     eng::Resources::AddRoot(DUEL_BINARY_DIR "/Resources");  // the runner's engine starts its own list
     eng::Engine& engine = runner.GetEngine();
     engine.Get<eng::Audio>();

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     std::vector<Window> windows(static_cast<size_t>((o.matches + o.window - 1) / o.window));
     windows[0].clockAtStart = eng::Time::GameSeconds();
     int monsterActions = 0;
-    eng::Connection actions = GameEvents::actionStarted.Connect([&](const Entity& who, State) {
+    eng::Connection actions = GameEvents::Current().actionStarted.Connect([&](const Entity& who, State) {
         if (&who == refs.monster) ++monsterActions;
     });
     eng::Connection ended = watcher.ended.Connect([&](const MatchResult& r) {
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         if (r.index % o.window == 0 && next < windows.size()) windows[next].clockAtStart = eng::Time::GameSeconds();
     });
     // Monster actions count from the start of each match.
-    eng::Connection playing = GameEvents::stateChanged.Connect([&](GameState s) {
+    eng::Connection playing = GameEvents::Current().stateChanged.Connect([&](GameState s) {
         if (s == GameState::Playing) monsterActions = 0;
     });
 

@@ -205,13 +205,13 @@ struct FrameNotices {
     void Reset() { clones = other = 0; }
 
     eng::Connection connections[8] = {
-        GameEvents::launched.Connect([this](ProjectileKind, const Entity&) { ++clones; }),
-        GameEvents::popupShown.Connect([this](std::string_view) { ++clones; }),
-        GameEvents::landed.Connect([this](ProjectileKind, const Entity&, bool) { ++clones; }),
-        GameEvents::actionStarted.Connect([this](const Entity&, State) { ++other; }),
-        GameEvents::cuePlayed.Connect([this](int) { ++other; }),
-        GameEvents::damaged.Connect([this](const Entity&, int, int) { ++other; }),
-        GameEvents::musicStarted.Connect([this](std::string_view) { ++other; }),
+        GameEvents::Current().launched.Connect([this](ProjectileKind, const Entity&) { ++clones; }),
+        GameEvents::Current().popupShown.Connect([this](std::string_view) { ++clones; }),
+        GameEvents::Current().landed.Connect([this](ProjectileKind, const Entity&, bool) { ++clones; }),
+        GameEvents::Current().actionStarted.Connect([this](const Entity&, State) { ++other; }),
+        GameEvents::Current().cuePlayed.Connect([this](int) { ++other; }),
+        GameEvents::Current().damaged.Connect([this](const Entity&, int, int) { ++other; }),
+        GameEvents::Current().musicStarted.Connect([this](std::string_view) { ++other; }),
         eng::Audio::Current().played.Connect([this](const eng::AudioPlay&) { ++other; }),
     };
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The log window's lines: every line the engine logs while the editor is open, newest last,
-// the oldest dropped beyond a limit so a chatty run cannot grow it without end.
+// The log window's lines: every line the editor's engine logs, newest last, the oldest dropped
+// beyond a limit so a chatty run cannot grow it without end. The lines stay when the engine
+// is made anew (each load, play and stop); the log window then listens to the new one.
 #include <cstddef>
 #include <deque>
 
@@ -14,6 +15,9 @@ public:
     ~EditorLog();
     EditorLog(const EditorLog&) = delete;
     EditorLog& operator=(const EditorLog&) = delete;
+
+    // From now on, the lines of the engine that runs now (instead of the one before).
+    void ListenToCurrentEngine();
 
     const std::deque<eng::LogEntry>& Lines() const { return lines_; }
     // Lines of each level seen since the last Clear (dropped ones included).

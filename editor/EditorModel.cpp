@@ -103,6 +103,7 @@ bool EditorModel::Load(const std::string& bytes, const std::string& fileName, bo
     DropEngine();
     // A new engine starts its own clocks at zero and is not quitting.
     engine_ = std::make_unique<eng::Engine>();
+    log_.ListenToCurrentEngine();
     GetScene().SetEditMode(editMode);
     if (hooks_.engineMade) hooks_.engineMade(*engine_);
     std::string why;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -70,8 +71,16 @@ inline void ExpectCleanLine(std::string_view text, std::string_view what) {
     if (!IsCleanLine(text)) Fail(std::string(what) + " is not one clean line: " + std::string(text.substr(0, 200)));
 }
 
-// Mutes the log for one input and checks, when it goes, that every line written was one clean
-// line: whatever bytes came in, an error must not spill raw bytes into the terminal or the trace.
+// Makes sure an engine runs: a target that made none of its own runs in one made here on first
+// use, which lasts as long as the process (the resource roots and the log's listeners are an
+// engine's).
+inline void NeedEngine() {
+    if (!eng::Engine::Exists()) static eng::Engine processEngine;
+}
+
+// Mutes the log for one input and checks, when it goes, that every line the running engine
+// wrote was one clean line: whatever bytes came in, an error must not spill raw bytes into the
+// terminal or the trace. A runner made after it has its own log: give it a CleanLog of its own.
 class CleanLog {
 public:
     CleanLog() { eng::Log::SetEcho(false); }
@@ -84,6 +93,7 @@ public:
     const eng::LogCapture& Capture() const { return capture_; }
 
 private:
+    bool engineRuns_ = (NeedEngine(), true);  // before the capture, which listens to the engine
     eng::LogCapture capture_;
 };
 
@@ -92,6 +102,7 @@ private:
 class ScratchRoot {
 public:
     ScratchRoot() {
+        NeedEngine();
         std::string tmpl = (std::filesystem::temp_directory_path() / "duel_fuzz_XXXXXX").string();
         if (!mkdtemp(tmpl.data())) Fail("cannot make a scratch folder");
         dir_ = tmpl;

@@ -56,7 +56,7 @@ void Entity::Arrow() {
     state = State::arrow;
     cooldownEnd = eng::Time::GameTime() + cooldown;
     ++actionsBegun_;
-    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::arrow);
+    if (auto& notice = GameEvents::Current().actionStarted) notice(*this, State::arrow);
     // The calls are tied to this component, so they are dropped if it goes first.
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*parabolaEffect).SetData(*this);
@@ -71,7 +71,7 @@ void Entity::Attack() {
     state = State::attack;
     cooldownEnd = eng::Time::GameTime() + cooldown;
     ++actionsBegun_;
-    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::attack);
+    if (auto& notice = GameEvents::Current().actionStarted) notice(*this, State::attack);
     eng::Tweens::DelayedCall(*this, kLaunchDelay, [this] {
         Owner().GetScene()->CloneComponent(*straightEffect).SetData(*this);
     });
@@ -94,7 +94,7 @@ void Entity::Dodge() {
     state = State::dodge;
     cooldownEnd = eng::Time::GameTime() + d;
     ++actionsBegun_;
-    if (GameEvents::actionStarted) GameEvents::actionStarted(*this, State::dodge);
+    if (auto& notice = GameEvents::Current().actionStarted) notice(*this, State::dodge);
     // Both end points are read now; the moves run on game time and halt during a pause.
     eng::Transform& self = GetTransform();
     eng::Sequence& seq = eng::Tweens::NewSequence();
@@ -109,7 +109,7 @@ void Entity::Dodge() {
 
 void Entity::ReceiveDamage(int damage) {
     health -= damage;
-    if (GameEvents::damaged) GameEvents::damaged(*this, damage, health);
+    if (auto& notice = GameEvents::Current().damaged) notice(*this, damage, health);
     DamagePopupPool::I()->ShowDamagePopup(static_cast<float>(damage), DamageTextType::物理, effectMount->Position());
     EntityMgr::I()->RefreshHealth();
     if (health <= 0) Death();

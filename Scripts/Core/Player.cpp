@@ -43,7 +43,7 @@ Entity& TheMonster() { return *EntityMgr::I()->monster; }
 
 void Player::SetState(GameState s) {
     state = s;
-    if (GameEvents::stateChanged) GameEvents::stateChanged(state);
+    if (auto& notice = GameEvents::Current().stateChanged) notice(state);
 }
 
 void Player::FirstFrame() {
@@ -118,7 +118,7 @@ void Player::BoosPlus() {
     monster.animator->Play("Idle");
     monster.cooldownEnd = eng::Time::GameTime() + kBossPause;
     SoundManager::I()->PlayEffect(monster.audioSource.Get(), "Monster_Plus");
-    if (GameEvents::bossPhase) GameEvents::bossPhase();
+    if (auto& notice = GameEvents::Current().bossPhase) notice();
 }
 
 void Player::EndGame() {
@@ -145,7 +145,7 @@ void Player::WinGame() {
 void Player::PlayCue(int index) {
     if (index < 0 || static_cast<size_t>(index) >= particles.size() || !particles[index]) return;
     particles[index]->Play();
-    if (GameEvents::cuePlayed) GameEvents::cuePlayed(index);
+    if (auto& notice = GameEvents::Current().cuePlayed) notice(index);
 }
 
 void Player::DeclareFields(eng::FieldList<Player>& f) {

@@ -18,7 +18,7 @@ void ProjectileFlight::SetData(Entity& from) {
     randomPosition = ControlPoint(startPosition, endPosition);
     time = 0;
     lastPosition = quadraticBezierBezier(0);
-    if (GameEvents::launched) GameEvents::launched(Kind(), from);
+    if (auto& notice = GameEvents::Current().launched) notice(Kind(), from);
 }
 
 eng::Vec3 ProjectileFlight::quadraticBezierBezier(float t) const {
@@ -50,13 +50,13 @@ void ProjectileFlight::Arrive() {
     bool hit = false;
     if (from && target && from->CanAttack(target)) {
         hit = Hits(target->state);
-        if (GameEvents::landed) GameEvents::landed(Kind(), *from, hit);
+        if (auto& notice = GameEvents::Current().landed) notice(Kind(), *from, hit);
         if (hit) {
             target->ReceiveDamage(Damage(*from));
             if (hitEffect) scene.CloneComponent(*hitEffect).SetData(endPosition);
         }
-    } else if (from && GameEvents::landed) {
-        GameEvents::landed(Kind(), *from, false);
+    } else if (from && GameEvents::Current().landed) {
+        GameEvents::Current().landed(Kind(), *from, false);
     }
     scene.Destroy(Owner());
 }

@@ -16,7 +16,7 @@ void PopupMgr::ShowPopup(const std::string& message) {
         return;
     }
     ui->PlayAnimation(message);
-    if (GameEvents::popupShown) GameEvents::popupShown(message);
+    if (auto& notice = GameEvents::Current().popupShown) notice(message);
 }
 
 void PopupMgr::DeclareFields(eng::FieldList<PopupMgr>& f) {

@@ -6,6 +6,7 @@
 #include "Scripts/Core/GameEvents.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,16 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 
+namespace {
+// Whether the running engine's sounds are still on their way.
+struct LateClips : eng::EngineService {
+    bool expected = false;
+};
+}  // namespace
+
+bool& SoundManager::ClipsLater() { return eng::OwnedState<LateClips>().expected; }
+void SoundManager::ExpectClipsLater() { ClipsLater() = true; }
+
 void SoundManager::LoadClips() {
     for (const std::shared_ptr<eng::AudioClip>& clip : eng::Resources::LoadAllClips("Sound")) {
         if (clip) soundCacheDic.insert_or_assign(clip->Name(), clip);  // a later clip of the same name wins
@@ -21,7 +32,7 @@ void SoundManager::LoadClips() {
 }
 
 void SoundManager::ClipsArrived() {
-    clipsLater_ = false;
+    ClipsLater() = false;
     LoadClips();
     if (!musicWaiting_.empty()) PlayMusic(std::exchange(musicWaiting_, std::string()));
 }
@@ -44,7 +55,7 @@ std::shared_ptr<eng::AudioClip> SoundManager::GetClipByName(std::string_view sou
     if (soundName.empty()) return nullptr;
     auto clip = soundCacheDic.find(soundName);
     if (clip == soundCacheDic.end()) {
-        if (clipsLater_) return nullptr;  // its bytes are still on the way
+        if (ClipsLater()) return nullptr;  // its bytes are still on the way
         std::string line = "Sound not found: ";
         line += soundName;
         eng::Log::Error(line);
@@ -57,13 +68,13 @@ std::shared_ptr<eng::AudioClip> SoundManager::GetClipByName(std::string_view sou
 
 void SoundManager::PlayMusic(std::string_view bgm) {
     std::shared_ptr<eng::AudioClip> clip = GetClipByName(bgm);
-    if (!clip && clipsLater_ && !soundCacheDic.contains(bgm)) musicWaiting_ = bgm;
+    if (!clip && ClipsLater() && !soundCacheDic.contains(bgm)) musicWaiting_ = bgm;
     if (!clip) return;
     eng::AudioSource* source = musicAudioSource.Get();
     if (!source) return;  // reported once by Initialize
     source->clip = std::move(clip);
     source->Play();
-    if (GameEvents::musicStarted) GameEvents::musicStarted(bgm);
+    if (auto& notice = GameEvents::Current().musicStarted) notice(bgm);
 }
 
 void SoundManager::PlayEffect(eng::AudioSource* audioSource, std::string_view soundName) {

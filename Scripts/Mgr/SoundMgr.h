@@ -46,8 +46,9 @@ public:
     void ClearCooldown(std::string_view soundName);
 
     // The web page fetches the sounds after its first frame: from ExpectClipsLater until
-    // ClipsArrived, a name not loaded yet is not played, with no error line.
-    static void ExpectClipsLater() { clipsLater_ = true; }
+    // ClipsArrived, a name not loaded yet is not played, with no error line. Holds for the
+    // running engine.
+    static void ExpectClipsLater();
     // Loads the clips that have arrived; the music asked for meanwhile starts then.
     void ClipsArrived();
 
@@ -62,6 +63,6 @@ private:
     static bool PlayableOn(const eng::AudioSource* audioSource, std::string_view soundName);
 
     bool warnedNoMusicSource_ = false;  // the missing camera source is reported once
-    static inline bool clipsLater_ = false;
+    static bool& ClipsLater();
     std::string musicWaiting_;  // asked for before the clips arrived
 };

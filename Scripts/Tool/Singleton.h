@@ -1,10 +1,11 @@
 #pragma once
 // Base of every scene manager: one instance per class, reached as T::I() from anywhere.
 // The accessor is lazy and forgiving: the recorded instance, else the first one in the scene,
-// else a new scene object carrying a fresh T.
+// else a new scene object carrying a fresh T. Each engine records its own instance.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 
@@ -16,6 +17,7 @@ public:
 
     // The manager instance; never absent.
     static T* I() {
+        eng::Ref<T>& instance = Instance();
         if (instance) return instance.Get();
         eng::Scene* scene = eng::Scene::Current();
         instance = scene->template FindFirst<T>();
@@ -34,6 +36,7 @@ public:
     // Records the first instance; another one removes its own scene object. The one the
     // accessor recorded before it woke is that instance, not a duplicate: it stays.
     void Wake() override {
+        eng::Ref<T>& instance = Instance();
         if (instance && instance.Get() != this) {
             this->Owner().GetScene()->Destroy(this->Owner());
             return;
@@ -42,8 +45,11 @@ public:
     }
 
     // The recorded instance, or null (no lookup, no creation).
-    static T* Recorded() { return instance.Get(); }
+    static T* Recorded() { return Instance().Get(); }
 
 private:
-    static inline eng::Ref<T> instance;
+    struct Record : eng::EngineService {
+        eng::Ref<T> instance;
+    };
+    static eng::Ref<T>& Instance() { return eng::OwnedState<Record>().instance; }
 };

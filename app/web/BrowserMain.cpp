@@ -108,8 +108,8 @@ void Frame() {
 
 void WatchTheMatch(BrowserRun& run) {
     run.watching[0] =
-        GameEvents::stateChanged.Connect([](GameState s) { TellPage("playing", s == GameState::Playing ? 1 : 0); });
-    run.watching[1] = GameEvents::damaged.Connect([](const Entity& who, int, int) {
+        GameEvents::Current().stateChanged.Connect([](GameState s) { TellPage("playing", s == GameState::Playing ? 1 : 0); });
+    run.watching[1] = GameEvents::Current().damaged.Connect([](const Entity& who, int, int) {
         if (who.Owner().Name() == "Hero") TellPage("heroHit", 1);
     });
 }

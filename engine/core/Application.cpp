@@ -5,11 +5,7 @@
 namespace eng {
 
 namespace {
-bool& Flag() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->QuitFlag();
-    static bool outside = false;
-    return outside;
-}
+bool& Flag() { return EnginePart<&Engine::QuitFlag>("the quit request"); }
 }  // namespace
 
 void Application::Quit() { Flag() = true; }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -11,9 +12,10 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
-}
+uint64_t g_lastSerial = 0;
+}  // namespace
 
-Engine::Engine() : previous_(g_engine) {
+Engine::Engine() : previous_(g_engine), serial_(++g_lastSerial) {
     g_engine = this;
     scene_ = std::make_unique<Scene>();
 }
@@ -22,8 +24,14 @@ Engine::~Engine() {
     // The scene goes first: its components may still talk to services while they go.
     scene_.reset();
     for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) hooks_[p].clear();
-    // Services in reverse order of creation.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Services in reverse order of creation. Each leaves the table before it goes, so one that
+    // logs or looks for another while it goes finds the table whole; one made meanwhile goes next.
+    while (!serviceOrder_.empty()) {
+        auto node = services_.extract(serviceOrder_.back());
+        serviceOrder_.pop_back();
+        serial_ = ++g_lastSerial;
+        if (node) node.mapped().reset();
+    }
     // Unlink from the chain of live engines wherever this one sits in it, so no engine is left
     // pointing at this one once it is gone.
     if (g_engine == this) {
@@ -48,8 +56,29 @@ void Engine::RunHooks(FramePhase p) {
     }
 }
 
+namespace {
+// Not through the log: the log itself asks for its engine's listeners.
+void SayNoEngine(const char* what) {
+    std::fprintf(stderr, "[error] no engine is running: %s was asked for outside one\n", what);
+}
+}  // namespace
+
+void NoEngine(const char* what) {
+#ifdef NDEBUG
+    static bool told = false;
+    if (!told) SayNoEngine(what);
+    told = true;
+#else
+    SayNoEngine(what);
+    std::abort();
+#endif
+}
+
 Engine& Engine::Current() {
-    assert(g_engine && "no engine");
+    if (!g_engine) {
+        SayNoEngine("Engine::Current()");
+        std::abort();
+    }
     return *g_engine;
 }
 

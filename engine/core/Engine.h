@@ -2,12 +2,14 @@
 // The engine: one scene, the engine services (tweens, input, physics, audio, rendering...)
 // and the frame function. The frame is one call that returns: the browser cannot block in a
 // loop, so nothing in the engine may. See Scene.h for the order of the steps.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -46,8 +48,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine most recently made and still alive, whatever order engines go in. Asserts
-    // there is one.
+    // The engine most recently made and still alive, whatever order engines go in. With none,
+    // stops the program with a line naming the mistake (in every build: there is nothing to
+    // stand in for an engine).
     static Engine& Current();
     static bool Exists() { return CurrentOrNull() != nullptr; }
     static Engine* CurrentOrNull();
@@ -85,6 +88,10 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // Never the same for two engines, and renewed whenever one of this engine's services goes:
+    // a service found under one serial is alive while the engine's serial is still that one.
+    uint64_t Serial() const { return serial_; }
+
     // Work a service does at a point of every frame; hooks of one phase run in the order added.
     using Hook = std::function<void()>;
     void AddHook(FramePhase phase, Hook hook) { hooks_[static_cast<int>(phase)].push_back(std::move(hook)); }
@@ -112,15 +119,44 @@ private:
     bool drawn_ = true;
     // The engine made before this one and still alive: the chain Current() falls back along.
     Engine* previous_ = nullptr;
+    uint64_t serial_;
 };
 
+// Says that `what` was asked of the engine while none runs: a mistake of the caller (a tool or a
+// test that needs engine services makes an engine first). A debug build stops here with that
+// line; a release build writes it once to standard error and the caller goes on with a stand-in.
+void NoEngine(const char* what);
+
 // The current engine's state of type T (an EngineService with a default constructor), made on
-// first use. Outside any engine (tools, tests of a lone function) one process-wide T serves.
+// first use. Outside any engine it is a mistake (see NoEngine); the stand-in a release build goes
+// on with is one T for the whole process.
 template <class T>
 T& OwnedState() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->Get<T>();
-    static T outside;
-    return outside;
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) {
+        NoEngine(__PRETTY_FUNCTION__);
+        static T standIn;
+        return standIn;
+    }
+    // Asked for many times a frame (the managers, the content lists): the T found last stays
+    // good, with no table look-up, while the engine's serial holds.
+    static uint64_t serial = 0;
+    static T* found = nullptr;
+    if (e->Serial() != serial) {
+        found = &e->Get<T>();
+        serial = e->Serial();
+    }
+    return *found;
+}
+
+// A part every engine has (its clocks, its random generator...) through the member that gives
+// it, for the static accessors; outside any engine as OwnedState above.
+template <auto Member>
+auto& EnginePart(const char* what) {
+    if (Engine* e = Engine::CurrentOrNull()) return (e->*Member)();
+    NoEngine(what);
+    static std::remove_reference_t<decltype((std::declval<Engine&>().*Member)())> standIn{};
+    return standIn;
 }
 
 }  // namespace eng

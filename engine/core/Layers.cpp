@@ -13,11 +13,7 @@ Layers::Names::Names() {
 }
 
 namespace {
-std::array<std::string, Layers::kCount>& Table() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->LayerNames().names;
-    static Layers::Names outside;
-    return outside.names;
-}
+std::array<std::string, Layers::kCount>& Table() { return EnginePart<&Engine::LayerNames>("the layer names").names; }
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {

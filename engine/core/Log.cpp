@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/text/SafeText.h"
 
 namespace eng {
@@ -20,6 +21,11 @@ bool NeedsEscapes(std::string_view text) {
     }
     return false;
 }
+
+// Who listens to the lines of one engine.
+struct LogListeners : EngineService {
+    Signal<LogLevel, std::string_view> written;
+};
 
 }  // namespace
 
@@ -41,16 +47,17 @@ void Log::Write(LogLevel level, std::string_view raw) {
     if (g_echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    Written()(level, text);
+    // Looked up, not made: a line written while an engine goes, or with none, reaches the
+    // terminal alone.
+    Engine* engine = Engine::CurrentOrNull();
+    LogListeners* listeners = engine ? engine->Find<LogListeners>() : nullptr;
+    if (listeners && listeners->written) listeners->written(level, text);
 }
 
 void Log::SetEcho(bool on) { g_echo = on; }
 bool Log::Echo() { return g_echo; }
 
-Signal<LogLevel, std::string_view>& Log::Written() {
-    static Signal<LogLevel, std::string_view> written;
-    return written;
-}
+Signal<LogLevel, std::string_view>& Log::Written() { return OwnedState<LogListeners>().written; }
 
 LogCapture::LogCapture()
     : connection_(Log::Written().Connect([this](LogLevel level, std::string_view text) {

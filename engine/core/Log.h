@@ -1,6 +1,7 @@
 #pragma once
-// The engine's log: three levels. Lines go to standard error unless muted, and to every
-// capture that is alive (tests read them back).
+// The engine's log: three levels. Lines go to standard error unless muted (with or without an
+// engine, so a tool's error always reaches the terminal), and to the running engine's
+// listeners: its trace writer, its captures (tests read them back).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,14 @@ public:
     static void SetEcho(bool on);
     static bool Echo();
 
-    // Emitted for every line (the trace writer and the captures listen).
+    // Emitted for every line written while this engine runs (the trace writer and the
+    // captures listen).
     static Signal<LogLevel, std::string_view>& Written();
 };
 
-// Records every line written while it is alive. Captures nest; each sees every line.
+// Records every line written while it is alive in the engine that runs when it is made (an
+// engine made later, inside that one, has its own listeners). Captures nest; each sees every
+// line of its engine.
 class LogCapture {
 public:
     LogCapture();

@@ -7,11 +7,7 @@
 namespace eng {
 
 namespace {
-Random::Generator& Current() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->RandomGenerator();
-    static Random::Generator outside;
-    return outside;
-}
+Random::Generator& Current() { return EnginePart<&Engine::RandomGenerator>("the random generator"); }
 }  // namespace
 
 uint32_t Random::Next() {

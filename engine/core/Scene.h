@@ -84,6 +84,14 @@ public:
     std::vector<SceneObject*> Templates() const;
     // The live template root of that name, or null.
     SceneObject* FindTemplate(std::string_view name) const;
+    // The templates being read into this scene now, outermost first (a template file that names
+    // itself through others is refused), and whether the chain was refused for its length (the
+    // readers between pass that line up unchanged until the outermost returns).
+    struct TemplateReading {
+        std::vector<std::string> names;
+        bool chainTooLong = false;
+    };
+    TemplateReading& ReadingTemplates() { return readingTemplates_; }
 
     // Edit mode: only components that run in edit mode take steps.
     void SetEditMode(bool on) { editMode_ = on; }
@@ -135,6 +143,7 @@ private:
         bool operator<(const Starter& o) const { return order != o.order ? order < o.order : index < o.index; }
     };
     std::vector<Starter> starters_;  // this frame's, in walk order (kept to reuse its memory)
+    TemplateReading readingTemplates_;
     uint64_t nextOrder_ = 0;
     bool loading_ = true;
     bool editMode_ = false;

@@ -6,11 +6,7 @@ namespace eng {
 
 namespace {
 
-Time::Clocks& Now() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->Clocks();
-    static Time::Clocks outside;
-    return outside;
-}
+Time::Clocks& Now() { return EnginePart<&Engine::Clocks>("the clocks"); }
 
 }  // namespace
 

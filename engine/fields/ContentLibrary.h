@@ -1,7 +1,8 @@
 #pragma once
 // Content found by name for the scene files' content references: sprites, sound clips and
-// materials. Each kind keeps what was added or loaded for the run; a loader set by the game
-// finds what was not added yet (for example by reading a file).
+// materials. Each kind keeps what was added or loaded for the running engine (a second engine
+// starts with empty lists); a loader set by the game finds what was not added yet (for example
+// by reading a file).
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/fields/FieldValue.h"
 
 namespace eng {
@@ -25,42 +27,41 @@ public:
     using Loader = std::function<std::shared_ptr<T>(std::string_view name)>;
 
     // Makes `item` the content of that name (replacing an earlier one).
-    static void Add(std::string name, std::shared_ptr<T> item) { Items()[std::move(name)] = std::move(item); }
+    static void Add(std::string name, std::shared_ptr<T> item) { Lists().items[std::move(name)] = std::move(item); }
     // Called for a name not added yet; what it returns is kept. Null loader: nothing is loaded.
-    static void SetLoader(Loader loader) { LoaderSlot() = std::move(loader); }
+    static void SetLoader(Loader loader) { Lists().loader = std::move(loader); }
     // The content of that name, or null when there is none.
     static std::shared_ptr<T> Find(std::string_view name) {
-        auto& items = Items();
-        auto it = items.find(std::string(name));
-        if (it != items.end()) return it->second;
-        if (!LoaderSlot()) return nullptr;
-        std::shared_ptr<T> loaded = LoaderSlot()(name);
-        if (loaded) items.emplace(std::string(name), loaded);
+        List& list = Lists();
+        auto it = list.items.find(std::string(name));
+        if (it != list.items.end()) return it->second;
+        if (!list.loader) return nullptr;
+        std::shared_ptr<T> loaded = list.loader(name);
+        if (loaded) list.items.emplace(std::string(name), loaded);
         return loaded;
     }
     // The names of what was added or loaded so far, sorted (the editor's content list).
     static std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const auto& [name, item] : Items())
+        for (const auto& [name, item] : Lists().items)
             if (item) names.push_back(name);
         std::sort(names.begin(), names.end());
         return names;
     }
     // Forgets every item and the loader (holders keep theirs). Tests use it.
     static void Clear() {
-        Items().clear();
-        LoaderSlot() = nullptr;
+        List& list = Lists();
+        list.items.clear();
+        list.loader = nullptr;
     }
 
 private:
-    static std::unordered_map<std::string, std::shared_ptr<T>>& Items() {
-        static std::unordered_map<std::string, std::shared_ptr<T>> items;
-        return items;
-    }
-    static Loader& LoaderSlot() {
-        static Loader loader;
-        return loader;
-    }
+    // One kind's list, owned by the running engine.
+    struct List : EngineService {
+        std::unordered_map<std::string, std::shared_ptr<T>> items;
+        Loader loader;
+    };
+    static List& Lists() { return OwnedState<List>(); }
 };
 
 }  // namespace eng

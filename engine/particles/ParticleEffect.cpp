@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,10 +16,13 @@ namespace {
 float Jitter(float jitter) { return jitter > 0 ? 1 + jitter * Random::Range(-1.0f, 1.0f) : 1; }
 }  // namespace
 
-Signal<ParticleEffect&>& ParticleEffect::Played() {
-    static Signal<ParticleEffect&> played;
-    return played;
-}
+namespace {
+struct PlayedNotices : EngineService {
+    Signal<ParticleEffect&> played;
+};
+}  // namespace
+
+Signal<ParticleEffect&>& ParticleEffect::Played() { return OwnedState<PlayedNotices>().played; }
 
 void ParticleEffect::Wake() {
     if (playOnWake) Play();
@@ -38,7 +42,7 @@ void ParticleEffect::Play() {
     } else {
         run_.emitting = count > 0;
     }
-    Played()(*this);
+    if (auto& notice = Played()) notice(*this);
 }
 
 void ParticleEffect::Stop(bool clear) {

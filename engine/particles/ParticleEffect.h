@@ -69,7 +69,7 @@ public:
     // The live particles, for the renderer.
     std::span<const Particle> Particles() const { return {run_.pool.data(), run_.alive}; }
 
-    // Emitted on every Play of any effect (the trace records cue plays).
+    // Emitted on every Play of any effect of the running engine (the trace records cue plays).
     static Signal<ParticleEffect&>& Played();
 
     void Wake() override;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LeakCheck.h"
@@ -182,6 +183,9 @@ Vec2 Window::PixelScale() const {
 }
 
 bool Window::UpdateScreenSize() const {
+    // The screen size is the running engine's: a window opened before its engine gives it at
+    // the first frame.
+    if (!Engine::Exists()) return false;
     Vec2 fb = FramebufferSize();
     if (fb.x <= 0 || fb.y <= 0) return false;
     Camera::SetScreenSize(fb);

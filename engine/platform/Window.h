@@ -83,7 +83,8 @@ public:
     // Framebuffer pixels per screen coordinate, per axis.
     Vec2 PixelScale() const;
     // Sets the engine's screen size (Camera::SetScreenSize) to the framebuffer size; a
-    // minimised window keeps the last one. Returns whether there is anything to draw into.
+    // minimised window keeps the last one. Returns whether there is anything to draw into
+    // (false with no engine running: nothing is set).
     bool UpdateScreenSize() const;
 
     // The queued events, drained by the input source at the engine's input poll.

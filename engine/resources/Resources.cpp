@@ -29,13 +29,13 @@ struct RecordKey {
 };
 
 // One engine's roots and what it loaded from them.
-struct Store : EngineService {
+struct ResourceStore : EngineService {
     std::vector<fs::path> roots;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;  // by file path
     std::map<RecordKey, std::vector<std::shared_ptr<void>>> records;   // by type and file path
 };
 
-Store& TheStore() { return OwnedState<Store>(); }
+ResourceStore& TheStore() { return OwnedState<ResourceStore>(); }
 
 // How to build each record type: a property of the program, shared by every engine.
 std::unordered_map<std::type_index, Resources::ErasedReader>& Readers() {

@@ -57,19 +57,6 @@ struct LoadError {
     throw LoadError{OneLine(line, 1100)};
 }
 
-// Templates being loaded, to refuse a template that names itself through others.
-std::vector<std::string>& LoadingTemplates() {
-    static std::vector<std::string> names;
-    return names;
-}
-
-// Set when a chain of templates is refused for its length, until the outermost load returns:
-// the templates between pass the line up as it is, so it is not buried under one prefix a level.
-bool& TemplateChainTooLong() {
-    static bool tooLong = false;
-    return tooLong;
-}
-
 struct ComponentEntry {
     const Json* json = nullptr;
     const TypeInfo* type = nullptr;
@@ -488,7 +475,7 @@ private:
                 if (f.content == ContentKind::Template) {
                     std::string why;
                     SceneObject* t = LoadTemplate(scene_, v.get<std::string>(), &why);
-                    if (!t && isTemplate_ && TemplateChainTooLong()) throw LoadError{why};
+                    if (!t && isTemplate_ && scene_.ReadingTemplates().chainTooLong) throw LoadError{why};
                     if (!t) Throw(file_, at, why);
                     return FieldValue(static_cast<Object*>(t));
                 }
@@ -559,14 +546,15 @@ std::string TemplateFilePath(std::string_view name) { return "Scenes/Templates/"
 
 SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_view text, std::string_view fileName,
                               std::string* why) {
-    auto& loading = LoadingTemplates();
+    Scene::TemplateReading& reading = scene.ReadingTemplates();
+    auto& loading = reading.names;
     if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
         if (why) *why = OneLine(std::string(fileName) + ": the template \"" + std::string(name) + "\" names itself through its own references", 1000);
         return nullptr;
     }
     // Each template named by another is read inside the reading of that one.
     if (loading.size() >= kMaxTemplateNesting) {
-        TemplateChainTooLong() = true;
+        reading.chainTooLong = true;
         if (why)
             *why = OneLine(std::string(fileName) + ": templates name templates more than " +
                                std::to_string(kMaxTemplateNesting) + " deep",
@@ -581,7 +569,7 @@ SceneObject* LoadTemplateText(Scene& scene, std::string_view name, std::string_v
         if (why) *why = e.line;
     }
     loading.pop_back();
-    if (loading.empty()) TemplateChainTooLong() = false;
+    if (loading.empty()) reading.chainTooLong = false;
     return root;
 }
 

@@ -16,10 +16,11 @@ constexpr const char* kStates[] = {"Idle", "Arrow", "Attack", "Dodge", "Death", 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The roots are the runner's engine's: it comes first.
+    static eng::HeadlessRunner runner;
     static fuzz::ScratchRoot root;
     static const bool gameContent = (eng::Resources::AddRoot(DUEL_FUZZ_RESOURCES), true);
     (void)gameContent;
-    static eng::HeadlessRunner runner;
     fuzz::CleanLog log;
     root.Write("Animations/Controllers/Fuzz.json", data, size);
 

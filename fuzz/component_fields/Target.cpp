@@ -16,14 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DuelContent.h"
 #include "app/DuelScene.h"
 #include "engine/core/Component.h"
-#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/fields/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/GameRunner.h"
 
 namespace {
 
@@ -51,13 +50,7 @@ private:
     size_t pos_ = 0;
 };
 
-// A runner whose engine finds the game's content, as the game's own set-up gives it.
-struct GameRunner : eng::HeadlessRunner {
-    GameRunner() {
-        eng::Resources::AddRoot(DUEL_FUZZ_RESOURCES);
-        SetUpDuelContent();
-    }
-};
+using fuzz::GameRunner;
 
 // Names that content fields and template references of the duel use, by kind.
 std::map<eng::ContentKind, std::vector<std::string>>& KnownNames() {

@@ -24,6 +24,7 @@ namespace {
 
 void Play(eng::InputScript script) {
     eng::HeadlessRunner runner(0.1f);
+    fuzz::CleanLog log;  // this engine's lines
     eng::Scene& scene = runner.GetScene();
     scene.CreateObject("btnStart").AddComponent<eng::Button>();
     scene.CreateObject("goName");

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/DuelContent.h"
-#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/GameRunner.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ size_t LiveObjects(const eng::Scene& scene) {
 
 // Loads scene text into a fresh scene and runs it; the saved text, or empty when refused.
 std::optional<std::string> LoadAndSave(std::string_view text, bool mustLoad) {
-    eng::HeadlessRunner runner;
+    fuzz::GameRunner runner;
     eng::Scene& scene = runner.GetScene();
     scene.BeginLoading();
     const size_t before = LiveObjects(scene);
@@ -44,9 +43,6 @@ std::optional<std::string> LoadAndSave(std::string_view text, bool mustLoad) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool content = (eng::Resources::AddRoot(DUEL_FUZZ_RESOURCES), SetUpDuelContent(), true);
-    (void)content;
-    fuzz::CleanLog log;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     if (const std::optional<std::string> first = LoadAndSave(text, false)) {
@@ -54,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Expect(second == first, "saving what was loaded from a save gives other bytes");
     }
 
-    eng::HeadlessRunner runner;
+    fuzz::GameRunner runner;
     std::string why;
     if (!eng::LoadTemplateText(runner.GetScene(), "Fuzz", text, "Fuzz.template.json", &why))
         fuzz::ExpectCleanLine(why, "the reason");

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,9 +123,14 @@ struct ModelFixture : ::testing::Test {
     Probe& RootProbe() { return *Obj("Root").GetComponent<Probe>(); }
     std::string Live() { return eng::SaveSceneText(model.GetScene()).value_or("(cannot save)"); }
 
+    // Whether the editor's log window shows that line.
+    bool Logged(eng::LogLevel level, std::string_view text) {
+        const auto& lines = model.LogLines().Lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const eng::LogEntry& e) { return e.level == level && e.text == text; });
+    }
+
     std::string base;
     fs::path dir;
-    eng::LogCapture log;
     EditorModel model{editor::SceneFilesFormat()};
 };
 
@@ -254,7 +260,7 @@ TEST_F(ModelFixture, HierarchyEditsThatCannotBeAreRefused) {
     EXPECT_FALSE(model.RunCommand(RootProbe(), "NoSuchCommand"));
     EXPECT_FALSE(model.CanUndo());
     EXPECT_EQ(model.Bytes(), base);
-    EXPECT_TRUE(log.Has(eng::LogLevel::Warning, "editor: EditorProbe has no command NoSuchCommand"));
+    EXPECT_TRUE(Logged(eng::LogLevel::Warning, "editor: EditorProbe has no command NoSuchCommand"));
 }
 
 TEST_F(ModelFixture, CommandsAreTheRegisteredMethodsAndShowAtOnce) {
@@ -342,7 +348,7 @@ TEST_F(ModelFixture, ASaveThatCannotWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(ReadAll(model.File()), old);
     EXPECT_TRUE(model.Dirty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing left beside it";
-    EXPECT_EQ(log.CountLevel(eng::LogLevel::Error), 1);
+    EXPECT_EQ(model.LogLines().Count(eng::LogLevel::Error), 1);
 
     // A folder that is not there: the same.
     EXPECT_FALSE(model.SaveAs(dir / "missing" / "Level.scene.json", &why));

@@ -6,10 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/fields/TypeRegistry.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 
-TEST(RandomTest, RangesAndSeedingAreDeterministic) {
+using RandomTest = EngineTest;
+using LogTest = EngineTest;
+
+TEST_F(RandomTest, RangesAndSeedingAreDeterministic) {
     Random::Seed(42);
     std::vector<int> first;
     for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
@@ -29,7 +33,7 @@ TEST(RandomTest, RangesAndSeedingAreDeterministic) {
     EXPECT_EQ(Random::Range(-3, -2), -3);
 }
 
-TEST(RandomTest, FloatsStayInTheClosedRangeAndCirclePointsInside) {
+TEST_F(RandomTest, FloatsStayInTheClosedRangeAndCirclePointsInside) {
     Random::Seed(7);
     float lo = 1, hi = 0;
     for (int i = 0; i < 5000; ++i) {
@@ -46,7 +50,7 @@ TEST(RandomTest, FloatsStayInTheClosedRangeAndCirclePointsInside) {
     EXPECT_GT(hi, 0.99f);
 }
 
-TEST(LogTest, CapturesEveryLevelAndNests) {
+TEST_F(LogTest, CapturesEveryLevelAndNests) {
     LogCapture outer;
     Log::Info("a");
     {
@@ -65,7 +69,7 @@ TEST(LogTest, CapturesEveryLevelAndNests) {
 
 // Lines carry names from content files (an animation state, a clip): a terminal sequence in
 // one reaches neither the terminal nor the listeners; plain text and Chinese pass unchanged.
-TEST(LogTest, ControlBytesAreWrittenOutNotSent) {
+TEST_F(LogTest, ControlBytesAreWrittenOutNotSent) {
     struct Case {
         std::string text, shown;
     } cases[] = {

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggDecoder.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileBytesTest : ::testing::Test {
+    Engine engine;  // the log's captures are an engine's
     fs::path dir = fs::temp_directory_path() / ("duel_file_bytes_" + std::to_string(::getpid()));
     FileBytesTest() { fs::create_directories(dir); }
     ~FileBytesTest() override { fs::remove_all(dir); }

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 
@@ -202,7 +203,9 @@ TEST(FontAtlasParse, RejectsMalformedDescriptions) {
     EXPECT_TRUE(FontAtlas::Parse(j, "", &error)) << error;
 }
 
-TEST(FontAtlasLoad, MissingOrBrokenFilesLogOneLineAndGiveNothing) {
+using FontAtlasLoad = EngineTest;
+
+TEST_F(FontAtlasLoad, MissingOrBrokenFilesLogOneLineAndGiveNothing) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "duel_font_atlas_test";
     std::filesystem::create_directories(root / "Fonts");
     std::ofstream(root / "Fonts" / "broken.json") << "{ \"image\": ";
@@ -224,6 +227,7 @@ const std::filesystem::path kBuiltContent = DUEL_BINARY_DIR "/Resources";
 
 class BakedAtlas : public ::testing::Test {
 protected:
+    Engine engine_;  // the resource roots are an engine's
     void SetUp() override {
         if (!std::filesystem::is_regular_file(kBuiltContent / FontAtlas::kDefaultFile))
             GTEST_SKIP() << "no font atlas was baked (WenQuanYi Micro Hei is not installed): the game draws no text";

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/images/ImageFile.h"
 #include "engine/text/SafeText.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
 
 }  // namespace
 
-TEST(ImageFileTest, AnUnknownChunkTypeIsShownEscaped) {
+using ImageFileTest = EngineTest;
+
+TEST_F(ImageFileTest, AnUnknownChunkTypeIsShownEscaped) {
     std::string png = "\x89PNG\r\n\x1a\n";
     PutChunk(png, "IHDR", std::string("\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 13));  // 1x1 RGBA
     PutChunk(png, "\x1b[2J", "");  // a critical chunk whose type is a terminal control
@@ -43,7 +46,7 @@ TEST(ImageFileTest, AnUnknownChunkTypeIsShownEscaped) {
 // A picture's size and its chunks' lengths are checked before stb sizes a buffer by them: a few bytes announcing
 // 16384 x 32768 grey pixels had the decoder ask for 2 GiB (as RGBA). Refused in one line; the largest side
 // allowed still reads.
-TEST(ImageFileTest, PicturesPastTheSizeLimitAreRefusedBeforeTheirPixelsAreMade) {
+TEST_F(ImageFileTest, PicturesPastTheSizeLimitAreRefusedBeforeTheirPixelsAreMade) {
     auto header = [](uint32_t w, uint32_t h) {  // 8-bit grey
         std::string png = "\x89PNG\r\n\x1a\n", ihdr;
         for (uint32_t v : {w, h})

@@ -21,6 +21,7 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 
@@ -79,8 +80,10 @@ double SignalToError(const AudioClip& decoded, const AudioClip& master) {
     return 10 * std::log10(signal / std::max(error, 1.0));
 }
 
+using OggDecoder = EngineTest;
+
 // Vorbis keeps the exact length, so the loop still closes without a gap or a jump.
-TEST(OggDecoder, EncodedMusicDecodesToItsMaster) {
+TEST_F(OggDecoder, EncodedMusicDecodesToItsMaster) {
     if (!fs::exists(kMusic)) GTEST_SKIP() << "the build encoded no music (no oggenc)";
     auto master = LoadWav(kMaster);
     auto decoded = LoadOgg(kMusic);
@@ -98,7 +101,7 @@ TEST(OggDecoder, EncodedMusicDecodesToItsMaster) {
 // Loading reads the shape from the pages alone; the first use decodes, to exactly what a whole
 // decode of the same bytes gives; a reader opened on the clip gives the same frames from any
 // position, in pieces of any size, and outlives the clip.
-TEST(OggDecoder, LoadedClipsKnowTheirShapeAndDecodeAtFirstUseToTheWholeDecode) {
+TEST_F(OggDecoder, LoadedClipsKnowTheirShapeAndDecodeAtFirstUseToTheWholeDecode) {
     bool any = false;
     for (const char* name : {"bgm_zhandou", "bgm_zhandou_1", "bgm_zhandou_2"}) {
         const fs::path file = kSound / (std::string(name) + ".ogg");
@@ -149,7 +152,7 @@ TEST(OggDecoder, LoadedClipsKnowTheirShapeAndDecodeAtFirstUseToTheWholeDecode) {
 // A body that is cut short or fails its checksums loads (its pages say its shape) and plays as
 // silence of the length it announced, told in one error line at the first use; a last page that
 // announces more or fewer frames than the stream decodes to is padded or cut to it, with one line.
-TEST(OggDecoder, DamagedBodiesPlayAsSilenceAndWrongLengthsAreKept) {
+TEST_F(OggDecoder, DamagedBodiesPlayAsSilenceAndWrongLengthsAreKept) {
     if (!fs::exists(kMusic)) GTEST_SKIP() << "the build encoded no music (no oggenc)";
     const std::vector<uint8_t> music = Bytes(kMusic);
     auto whole = DecodeOgg("music", music);
@@ -305,7 +308,7 @@ std::vector<uint8_t> OneCodebookSetup(uint32_t entries, uint32_t length) {
 // codeword lengths were left allocated). Each is refused before the decoder reads it: the clip
 // loads (its first and last pages say its shape) and plays as silence of that length, told in
 // one line; the whole decoder refuses it in one line. The sanitized build and valgrind run these.
-TEST(OggDecoder, DamagedHeadersAreRefusedBeforeTheDecoderReadsThem) {
+TEST_F(OggDecoder, DamagedHeadersAreRefusedBeforeTheDecoderReadsThem) {
     const std::vector<uint8_t> tone = Bytes(kTone);
     ASSERT_FALSE(tone.empty());
     const OggHeaders clean = SplitHeaders(tone);
@@ -373,7 +376,7 @@ TEST(OggDecoder, DamagedHeadersAreRefusedBeforeTheDecoderReadsThem) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(OggDecoder, BrokenStreamsFailWithOneLineNamingTheFile) {
+TEST_F(OggDecoder, BrokenStreamsFailWithOneLineNamingTheFile) {
     std::vector<uint8_t> music = fs::exists(kMusic) ? Bytes(kMusic) : std::vector<uint8_t>{};
     std::vector<uint8_t> noise(4096);
     std::mt19937 rng(3);
@@ -406,7 +409,7 @@ TEST(OggDecoder, BrokenStreamsFailWithOneLineNamingTheFile) {
         << log.Entries()[0].text;
 }
 
-TEST(OggDecoder, ContentFolderLoadsWavAndOggClipsInNameOrder) {
+TEST_F(OggDecoder, ContentFolderLoadsWavAndOggClipsInNameOrder) {
     if (!fs::exists(kMusic)) GTEST_SKIP() << "the build encoded no music (no oggenc)";
     const fs::path root = fs::temp_directory_path() / ("duel_ogg_" + std::to_string(std::random_device{}()));
     fs::create_directories(root / "Sound");

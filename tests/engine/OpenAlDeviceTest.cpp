@@ -27,6 +27,7 @@
 #include "engine/audio/MixLevels.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OggDecoder.h"
+#include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -88,6 +89,7 @@ std::unique_ptr<OpenAlDevice> SilentDevice(OpenAlDeviceDef def = {}) {
 }  // namespace
 
 TEST(OpenAlDevice, BeginsChangesAndStopsVoicesOnOneBufferPerClip) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     auto device = SilentDevice();
     if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
     auto mono = Tone("mono", 0.2f), stereo = Tone("stereo", 0.2f, 2);
@@ -120,6 +122,7 @@ TEST(OpenAlDevice, BeginsChangesAndStopsVoicesOnOneBufferPerClip) {
 }
 
 TEST(OpenAlDevice, RefusesWhatCannotSound) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     auto device = SilentDevice();
     if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
     auto empty = AudioClip::Create(AudioClipDef{"empty", 22050, 1, {}});
@@ -136,6 +139,7 @@ TEST(OpenAlDevice, RefusesWhatCannotSound) {
 }
 
 TEST(OpenAlDevice, AFullPoolGivesTheOldestOneShotsSourceAway) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     OpenAlDeviceDef def;
     def.voices = 4;
     auto device = SilentDevice(def);
@@ -188,6 +192,7 @@ TEST(OpenAlDevice, PlaysTheGamesSourcesOnceInstalled) {
 // up it comes down at once, before they sound, just far enough that their peaks added up stay
 // under it, and goes back up once they ended.
 TEST(OpenAlDevice, APileUpOfVoicesNeverPassesTheCeiling) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     auto device = SilentDevice();
     if (!device) GTEST_SKIP() << "OpenAL gave no output in this process";
     EXPECT_FLOAT_EQ(device->OutputGain(), kMixHeadroom);
@@ -271,6 +276,7 @@ TEST(OpenAlDevice, SoundsTheSameVoicesAsTheMixer) {
 // is, and a queue that ran dry in a long frame is fed again and goes on. (Short buffers: the
 // queue is refilled many times a second.)
 TEST(OpenAlDevice, StreamsALongEncodedClipFromItsOffsetToItsEnd) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     OpenAlDeviceDef def;
     def.streamBuffers = 3;
     def.streamSeconds = 0.05f;
@@ -322,6 +328,7 @@ TEST(OpenAlDevice, StreamsALongEncodedClipFromItsOffsetToItsEnd) {
 // ending go on; a stop or a stolen source gives its buffers back at once. (The game's buffering:
 // four buffers of a quarter second.)
 TEST(OpenAlDevice, StreamedLoopsWrapAndFollowTheirLoopFlag) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     OpenAlDeviceDef def;
     def.voices = 3;
     auto device = SilentDevice(def);
@@ -376,6 +383,7 @@ TEST(OpenAlDevice, StreamedLoopsWrapAndFollowTheirLoopFlag) {
 }
 
 TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     if (std::getenv("ALSOFT_CONF")) GTEST_SKIP() << "OpenAL settings chosen outside the test";
     OpenAlDeviceDef def;
     def.settingsFile = DUEL_SOURCE_DIR "/Resources/Config/openal.conf";
@@ -397,6 +405,7 @@ TEST(OpenAlDevice, AsksForShortPeriodsAndLogsWhatTheOutputGranted) {
 
 // Last in the file: run in one process with the others, it finds the output they chose.
 TEST(OpenAlDevice, DefaultOutputOpensOrLogsOneLine) {
+    Engine engine;  // the clocks and the log's listeners are an engine's
     LogCapture log;
     auto device = OpenAlDevice::Create();
     if (!device) {

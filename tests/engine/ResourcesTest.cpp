@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/SafeText.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -146,9 +147,11 @@ TEST_F(TempRoots, EachMalformedFileIsLoggedOnceWithItsPathAndSkipped) {
     }
 }
 
+using ResourcesJson = EngineTest;
+
 // The parser's reason quotes the bytes where it stopped: broken UTF-8 and control bytes there
 // reach the log escaped, on one line.
-TEST(ResourcesJson, AParseErrorQuotesTheFileEscapedOnOneLine) {
+TEST_F(ResourcesJson, AParseErrorQuotesTheFileEscapedOnOneLine) {
     for (const char* text : {"{\"na\xffme\": 1", "{\"a\": 2.\x1b[2J}", "[1, \x80\x80\x80]"}) {
         SCOPED_TRACE(text);
         LogCapture log;

@@ -100,8 +100,10 @@ struct SceneFileTest : ::testing::Test {
         RegisterComponent<Gadget>("Gadget");
         RegisterComponent<Needy>("Needy");
         ContentLibrary<Sprite>::Clear();
-        ContentLibrary<Sprite>::Add("spark", spark);
+        AddContent();
     }
+    // The content scene files name, into the engine running now (each has its own lists).
+    void AddContent() { ContentLibrary<Sprite>::Add("spark", spark); }
     void TearDown() override { ContentLibrary<Sprite>::Clear(); }
 
     const FieldInfo& Field(const char* name) { return *TypeRegistry::Find<Gadget>()->FindField(name); }
@@ -287,6 +289,7 @@ TEST_F(SceneFileTest, SaveLoadSaveGivesTheSameBytesAndTheSameScene) {
     EXPECT_EQ(text->find("\"count\": 2"), std::string::npos) << "defaults are not written";
 
     HeadlessRunner other;
+    AddContent();
     Scene& copy = other.GetScene();
     // Templates are content: the copy finds "Bolt" among the templates it already has.
     const auto bolt = SaveTemplateText(*scene.FindTemplate("Bolt"));
@@ -345,6 +348,7 @@ TEST_F(SceneFileTest, PaintedTilesAreKeptInTheFile) {
     const auto text = SaveSceneText(scene);
     ASSERT_TRUE(text);
     HeadlessRunner other;
+    AddContent();
     std::string why;
     ASSERT_TRUE(LoadSceneText(other.GetScene(), *text, "level.scene.json", &why)) << why;
     Tilemap* copy = other.GetScene().FindObject("level")->GetComponent<Tilemap>();

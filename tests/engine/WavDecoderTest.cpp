@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 
@@ -94,7 +95,9 @@ Bytes GoodMono() { return Riff({Chunk("fmt ", FmtBody({})), Chunk("data", Sample
 
 }  // namespace
 
-TEST(WavDecoderTest, DecodesEveryShapeWeAccept) {
+using WavDecoderTest = EngineTest;
+
+TEST_F(WavDecoderTest, DecodesEveryShapeWeAccept) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -149,7 +152,7 @@ TEST(WavDecoderTest, DecodesEveryShapeWeAccept) {
     }
 }
 
-TEST(WavDecoderTest, RefusesBrokenFilesWithOneErrorNamingThem) {
+TEST_F(WavDecoderTest, RefusesBrokenFilesWithOneErrorNamingThem) {
     struct Case {
         const char* name;  // also the clip name the error must carry
         Bytes bytes;
@@ -201,7 +204,7 @@ TEST(WavDecoderTest, RefusesBrokenFilesWithOneErrorNamingThem) {
     }
 }
 
-TEST(WavDecoderTest, DamagedBytesNeverGiveMoreThanOneErrorOrAWrongClip) {
+TEST_F(WavDecoderTest, DamagedBytesNeverGiveMoreThanOneErrorOrAWrongClip) {
     // Every cut of a file with extra chunks, and a few thousand single-byte corruptions of its
     // headers: each either decodes to a consistent clip or is refused with exactly one error.
     // Under the address sanitizer this also proves the decoder stays inside the buffer.
@@ -238,7 +241,7 @@ TEST(WavDecoderTest, DamagedBytesNeverGiveMoreThanOneErrorOrAWrongClip) {
     }
 }
 
-TEST(WavDecoderTest, EncodedClipsDecodeToTheSameSamples) {
+TEST_F(WavDecoderTest, EncodedClipsDecodeToTheSameSamples) {
     const struct {
         int rate, channels;
     } shapes[] = {{22050, 1}, {44100, 2}, {8000, 1}};
@@ -259,7 +262,7 @@ TEST(WavDecoderTest, EncodedClipsDecodeToTheSameSamples) {
     }
 }
 
-TEST(WavDecoderTest, LoadsFilesNamedAfterThemAndReportsMissingOnes) {
+TEST_F(WavDecoderTest, LoadsFilesNamedAfterThemAndReportsMissingOnes) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "duel_wav_decoder_test";
     std::filesystem::create_directories(dir);
     std::filesystem::path file = dir / "Monster_9_Roar.wav";
@@ -320,7 +323,7 @@ std::vector<int16_t> LongRamp(size_t n) {
 
 }  // namespace
 
-TEST(WavDecoderTest, LongFilesAreReadFromDiskOnlyWhenTheirSamplesAreFirstUsed) {
+TEST_F(WavDecoderTest, LongFilesAreReadFromDiskOnlyWhenTheirSamplesAreFirstUsed) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "duel_wav_lazy_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "long.wav";

@@ -14,6 +14,7 @@
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ ActionEar ContentEar() {
 
 }  // namespace
 
-TEST(ActionEarTest, NamesEachMonsterSoundWhereItBegins) {
+using ActionEarTest = EngineTest;
+
+TEST_F(ActionEarTest, NamesEachMonsterSoundWhereItBegins) {
     ActionEar ear = LearnedEar();
     const std::pair<State, const char*> plays[] = {{State::attack, "Monster_1_Attack"},
                                                    {State::dodge, "Monster_1_Dodge"},
@@ -102,7 +105,7 @@ TEST(ActionEarTest, NamesEachMonsterSoundWhereItBegins) {
     }
 }
 
-TEST(ActionEarTest, HearsTheMonsterOverTheBossMusicAndNotTheHero) {
+TEST_F(ActionEarTest, HearsTheMonsterOverTheBossMusicAndNotTheHero) {
     auto boss = Load("bgm_zhandou_2");
     ASSERT_TRUE(boss);
     std::vector<float> music = AtStreamRate(*boss);
@@ -136,7 +139,7 @@ TEST(ActionEarTest, HearsTheMonsterOverTheBossMusicAndNotTheHero) {
     EXPECT_LE(ListenAll(other, heroOnly).size(), 1u) << "the music and the hero's own moves are no monster";
 }
 
-TEST(ActionEarTest, TheHerosOwnMovesAreNoMonster) {
+TEST_F(ActionEarTest, TheHerosOwnMovesAreNoMonster) {
     auto battle = Load("bgm_zhandou_1");
     ASSERT_TRUE(battle);
     std::vector<float> music = AtStreamRate(*battle);

@@ -58,10 +58,10 @@ public:
         runner_.GetEngine().Get<eng::Audio>();
         refs = LoadDuel(runner_.GetScene(), settings);
         player = &runner_.GetScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>(skill);
-        actionsHeard_ = GameEvents::actionStarted.Connect([this](const Entity& who, State s) {
+        actionsHeard_ = GameEvents::Current().actionStarted.Connect([this](const Entity& who, State s) {
             actions.push_back({eng::Time::RealTime(), dynamic_cast<const Hero*>(&who) != nullptr, s});
         });
-        statesHeard_ = GameEvents::stateChanged.Connect([this](GameState s) { states.push_back(s); });
+        statesHeard_ = GameEvents::Current().stateChanged.Connect([this](GameState s) { states.push_back(s); });
     }
 
     GameState MatchState() const { return refs.player->state; }

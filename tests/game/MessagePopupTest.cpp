@@ -42,7 +42,7 @@ struct Messages : ::testing::Test {
     HeadlessRunner runner{kDt};
     Scene& scene = runner.GetScene();
     std::vector<std::string> shown;
-    eng::Connection heard = GameEvents::popupShown.Connect([this](std::string_view text) { shown.emplace_back(text); });
+    eng::Connection heard = GameEvents::Current().popupShown.Connect([this](std::string_view text) { shown.emplace_back(text); });
 };
 
 }  // namespace

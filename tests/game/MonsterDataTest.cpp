@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Scripts/Config/MonsterData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/support/DuelFixture.h"
@@ -19,6 +20,7 @@ namespace {
 // A resource root of its own, with records written by the test.
 class MonsterDataTest : public ::testing::Test {
 protected:
+    eng::Engine engine_;  // the content roots and the cache are an engine's
     void SetUp() override {
         saved_ = eng::Resources::Roots();
         root_ = fs::temp_directory_path() /
@@ -187,7 +189,6 @@ TEST(MonsterLookupTest, MonsterTakesItsRecordsList) {
     };
     for (const Case c : {Case{1, true, 0}, Case{0, false, 0}, Case{42, false, 1}}) {
         SCOPED_TRACE(c.id);
-        MonsterData::ResetCacheForTests();
         duel_test::DuelOptions o;
         o.settings.monsterId = c.id;
         duel_test::DuelFixture f(o);
@@ -202,5 +203,4 @@ TEST(MonsterLookupTest, MonsterTakesItsRecordsList) {
             EXPECT_FALSE(f.monster->behavior->empty());
         }
     }
-    MonsterData::ResetCacheForTests();
 }

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#include "support/EngineTest.h"
 
 using namespace eng;
 
@@ -155,10 +156,12 @@ double RmsDb(const std::vector<double>& x, int rate, bool opening) {
 
 }  // namespace
 
+using SoundDesignTest = EngineTest;
+
 // The monster's three cues are equally loud where the player listens (their first 0.3 s), so
 // that none is told by loudness alone and none drowns the others; the hero's own sounds are no
 // louder than them.
-TEST(SoundDesignTest, EffectsAreLevelled) {
+TEST_F(SoundDesignTest, EffectsAreLevelled) {
     const char* monster[] = {"Monster_1_Arrow", "Monster_1_Attack", "Monster_1_Dodge"};
     const char* hero[] = {"Hero_1_Arrow", "Hero_1_Attack", "Hero_1_Dodge"};
     double lo = 0, hi = -200;
@@ -177,7 +180,7 @@ TEST(SoundDesignTest, EffectsAreLevelled) {
     }
 }
 
-TEST(SoundDesignTest, EveryNamedSoundExistsAndDecodes) {
+TEST_F(SoundDesignTest, EveryNamedSoundExistsAndDecodes) {
     LogCapture log;
     uintmax_t bytes = 0;
     auto check = [&](const char* name, bool loop) {
@@ -208,7 +211,7 @@ TEST(SoundDesignTest, EveryNamedSoundExistsAndDecodes) {
     EXPECT_LT(bytes, 8u * 1024 * 1024) << "the sounds should stay small";
 }
 
-TEST(SoundDesignTest, MonsterActionsAreToldApartByEar) {
+TEST_F(SoundDesignTest, MonsterActionsAreToldApartByEar) {
     const char* names[3] = {"Monster_1_Arrow", "Monster_1_Attack", "Monster_1_Dodge"};
     Measures m[3];
     for (int i = 0; i < 3; ++i) {
@@ -236,7 +239,7 @@ TEST(SoundDesignTest, MonsterActionsAreToldApartByEar) {
     EXPECT_GE(m[2].onsets, 3);
 }
 
-TEST(SoundDesignTest, MusicLoopsHaveTheirLengthAndASeamlessJoin) {
+TEST_F(SoundDesignTest, MusicLoopsHaveTheirLengthAndASeamlessJoin) {
     for (const char* name : Music) {
         SCOPED_TRACE(name);
         auto clip = Load(name);

@@ -70,7 +70,7 @@ struct Sounds : ::testing::Test {
     AudioSource& b = scene.CreateObject("B").AddComponent<AudioSource>();
     std::vector<std::string> musicEvents;
     eng::Connection heard =
-        GameEvents::musicStarted.Connect([this](std::string_view name) { musicEvents.emplace_back(name); });
+        GameEvents::Current().musicStarted.Connect([this](std::string_view name) { musicEvents.emplace_back(name); });
 
     void SetUp() override {
         runner.Step();

@@ -17,6 +17,7 @@
 #include "app/DuelScene.h"
 #include "app/DuelSprites.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -70,6 +71,7 @@ std::optional<Png> Load(const std::string& name) {
 
 class Textures : public ::testing::Test {
 protected:
+    eng::Engine engine_;  // the sprite table is an engine's
     void SetUp() override {
 #ifndef DUEL_TEST_HAS_STB
         GTEST_SKIP() << "stb (libstb-dev) is not installed: the build draws no textures";

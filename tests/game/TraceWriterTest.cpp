@@ -67,7 +67,7 @@ TEST_F(TraceWriterTest, EveryLineIsValidJsonWhateverTheTextHolds) {
         const bool echo = eng::Log::Echo();
         eng::Log::SetEcho(false);
         TraceWriter trace(outText, watcher);
-        for (const Case& c : cases) GameEvents::popupShown(c.text);
+        for (const Case& c : cases) GameEvents::Current().popupShown(c.text);
         // The log hands its listeners lines with their control bytes written out already.
         eng::Log::Info("esc \x1b]0;title\x07 end");
         trace.End("quit");
@@ -93,7 +93,7 @@ TEST_F(TraceWriterTest, TimesStayExactAfterALongRun) {
         TraceWriter trace(outText, watcher);
         for (int i = 0; i < 4; ++i) {
             runner.Step();
-            GameEvents::popupShown("frame");
+            GameEvents::Current().popupShown("frame");
         }
         eng::Log::SetEcho(echo);
     }

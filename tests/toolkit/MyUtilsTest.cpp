@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/fields/TypeRegistry.h"
+#include "support/EngineTest.h"
 
 using eng::LogCapture;
 using eng::LogLevel;
@@ -65,7 +66,10 @@ TEST(MyUtilsFormatNumber, OnlyTheLastRemainderCounts) {
     EXPECT_EQ(MyUtils::FormatNumber(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
 }
 
-TEST(MyUtilsTwoDigit, AddTwoDigitNumberTable) {
+using MyUtilsTwoDigit = EngineTest;
+using MyUtilsPowers = EngineTest;
+
+TEST_F(MyUtilsTwoDigit, AddTwoDigitNumberTable) {
     struct Case {
         int32_t value, index, result;
     };
@@ -79,7 +83,7 @@ TEST(MyUtilsTwoDigit, AddTwoDigitNumberTable) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(MyUtilsTwoDigit, IndexAboveThreeLogsAndGivesZero) {
+TEST_F(MyUtilsTwoDigit, IndexAboveThreeLogsAndGivesZero) {
     LogCapture log;
     EXPECT_EQ(MyUtils::AddTwoDigitNumber(7, 4), 0);
     EXPECT_EQ(MyUtils::AddTwoDigitNumber(7, 12), 0);
@@ -88,7 +92,7 @@ TEST(MyUtilsTwoDigit, IndexAboveThreeLogsAndGivesZero) {
     EXPECT_EQ(log.Count(LogLevel::Error, "AddDigitNumber OverFlow: index12need<4"), 1);
 }
 
-TEST(MyUtilsTwoDigit, SplitNumberIntoTwoDigitListTable) {
+TEST_F(MyUtilsTwoDigit, SplitNumberIntoTwoDigitListTable) {
     struct Case {
         int32_t number;
         std::vector<int32_t> groups;
@@ -100,7 +104,7 @@ TEST(MyUtilsTwoDigit, SplitNumberIntoTwoDigitListTable) {
     for (const Case& c : cases) EXPECT_EQ(MyUtils::SplitNumberIntoTwoDigitList(c.number), c.groups) << c.number;
 }
 
-TEST(MyUtilsTwoDigit, SplitThenAddGivesTheNumberBack) {
+TEST_F(MyUtilsTwoDigit, SplitThenAddGivesTheNumberBack) {
     for (int32_t number : {1, 9, 10, 99, 100, 101, 123456, 9999999, 10000000, 99999999}) {
         const std::vector<int32_t> groups = MyUtils::SplitNumberIntoTwoDigitList(number);
         int32_t sum = 0;
@@ -109,7 +113,7 @@ TEST(MyUtilsTwoDigit, SplitThenAddGivesTheNumberBack) {
     }
 }
 
-TEST(MyUtilsPowers, Power1000Table) {
+TEST_F(MyUtilsPowers, Power1000Table) {
     LogCapture log;
     const int64_t expected[] = {1, 1000, 1000000, 1000000000, 1000000000000, 1000000000000000, 1000000000000000000};
     for (int32_t p = 0; p <= 6; ++p) EXPECT_EQ(MyUtils::Power1000(p), expected[p]) << p;
@@ -124,7 +128,7 @@ TEST(MyUtilsPowers, Power1000Table) {
     EXPECT_EQ(log.Entries()[0].text, "Power1000 OverFlow: power7need<=6");
 }
 
-TEST(MyUtilsPowers, Power10Table) {
+TEST_F(MyUtilsPowers, Power10Table) {
     LogCapture log;
     const int32_t expected[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     for (int32_t p = 0; p <= 8; ++p) EXPECT_EQ(MyUtils::Power10(p), expected[p]) << p;

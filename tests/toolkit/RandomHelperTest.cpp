@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ struct SquareCurve {
 
 }  // namespace
 
-TEST(RandomHelperTest, IntegerRangeIncludesBothEndsInEitherOrder) {
+using RandomHelperTest = EngineTest;
+
+TEST_F(RandomHelperTest, IntegerRangeIncludesBothEndsInEitherOrder) {
     struct Case {
         int v1, v2, lo, hi;
     };
@@ -103,7 +106,7 @@ TEST(RandomHelperTest, IntegerRangeIncludesBothEndsInEitherOrder) {
     }
 }
 
-TEST(RandomHelperTest, FloatRangeIsTheEnginesFloatDrawBetweenTheSmallerAndTheLarger) {
+TEST_F(RandomHelperTest, FloatRangeIsTheEnginesFloatDrawBetweenTheSmallerAndTheLarger) {
     for (uint64_t seed : kSeeds) {
         Random::Seed(seed);
         const float got = RandomHelper::Range(2.5f, -1.0f);
@@ -113,7 +116,7 @@ TEST(RandomHelperTest, FloatRangeIsTheEnginesFloatDrawBetweenTheSmallerAndTheLar
     }
 }
 
-TEST(RandomHelperTest, PercentRollsAreFreeWhenCertainAndOneDrawOtherwise) {
+TEST_F(RandomHelperTest, PercentRollsAreFreeWhenCertainAndOneDrawOtherwise) {
     struct Case {
         const char* name;
         std::function<bool()> roll;
@@ -151,14 +154,14 @@ TEST(RandomHelperTest, PercentRollsAreFreeWhenCertainAndOneDrawOtherwise) {
     }
 }
 
-TEST(RandomHelperTest, PercentRollsHitAboutTheirChance) {
+TEST_F(RandomHelperTest, PercentRollsHitAboutTheirChance) {
     Random::Seed(5);
     int hits = 0;
     for (int i = 0; i < 10000; ++i) hits += RandomHelper::RandomPercent(30) ? 1 : 0;
     EXPECT_NEAR(hits, 3000, 200);
 }
 
-TEST(RandomHelperTest, RandomElementOfAList) {
+TEST_F(RandomHelperTest, RandomElementOfAList) {
     const std::vector<std::string> list = {"a", "b", "c", "d"};
     for (uint64_t seed : kSeeds) {
         Random::Seed(seed);
@@ -173,7 +176,7 @@ TEST(RandomHelperTest, RandomElementOfAList) {
     }
 }
 
-TEST(RandomHelperTest, RandomElementOfAnEmptyListIsTheDefaultWithoutADraw) {
+TEST_F(RandomHelperTest, RandomElementOfAnEmptyListIsTheDefaultWithoutADraw) {
     int index = 5;
     EXPECT_EQ(DrawsOf(3, [&] { EXPECT_EQ(RandomHelper::Random(std::vector<int*>{}, index), nullptr); }), 0u);
     EXPECT_EQ(index, -1);
@@ -181,7 +184,7 @@ TEST(RandomHelperTest, RandomElementOfAnEmptyListIsTheDefaultWithoutADraw) {
     EXPECT_EQ(DrawsOf(3, [] { EXPECT_EQ(RandomHelper::Randm(std::span<const float>{}), 0.0f); }), 0u);
 }
 
-TEST(RandomHelperTest, RandomElementOfAnArray) {
+TEST_F(RandomHelperTest, RandomElementOfAnArray) {
     const std::array<int, 3> fixed = {10, 20, 30};
     const int builtin[] = {10, 20, 30};
     for (uint64_t seed : kSeeds) {
@@ -195,7 +198,7 @@ TEST(RandomHelperTest, RandomElementOfAnArray) {
     }
 }
 
-TEST(RandomHelperTest, ShuffleKeepsTheElementsAndDrawsOncePerElementFrontToBack) {
+TEST_F(RandomHelperTest, ShuffleKeepsTheElementsAndDrawsOncePerElementFrontToBack) {
     for (uint64_t seed : kSeeds) {
         std::vector<int> list = {1, 2, 3, 4, 5, 6, 7, 8};
         Random::Seed(seed);
@@ -224,7 +227,7 @@ TEST(RandomHelperTest, ShuffleKeepsTheElementsAndDrawsOncePerElementFrontToBack)
     EXPECT_EQ(DrawsOf(11, [&] { RandomHelper::RandomSort(none); }), 0u);
 }
 
-TEST(RandomHelperTest, ShuffleReachesEveryOrder) {
+TEST_F(RandomHelperTest, ShuffleReachesEveryOrder) {
     Random::Seed(8);
     std::map<std::vector<int>, int> seen;
     for (int n = 0; n < 600; ++n) {
@@ -236,7 +239,7 @@ TEST(RandomHelperTest, ShuffleReachesEveryOrder) {
     for (const auto& [order, times] : seen) EXPECT_GT(times, 60) << "orders come about equally often";
 }
 
-TEST(RandomHelperTest, WeightedChoiceOverPlainWeights) {
+TEST_F(RandomHelperTest, WeightedChoiceOverPlainWeights) {
     struct Case {
         std::vector<int32_t> weights;
         int expected;  // for every seed
@@ -261,7 +264,7 @@ TEST(RandomHelperTest, WeightedChoiceOverPlainWeights) {
     EXPECT_EQ(RandomHelper::WeightRandom(floats), 1);
 }
 
-TEST(RandomHelperTest, WeightedChoiceFollowsTheDraw) {
+TEST_F(RandomHelperTest, WeightedChoiceFollowsTheDraw) {
     // Over 1, 1 the integer draw (0, 2) is the index itself.
     for (uint64_t seed : kSeeds) {
         Random::Seed(seed);
@@ -279,7 +282,7 @@ TEST(RandomHelperTest, WeightedChoiceFollowsTheDraw) {
     }
 }
 
-TEST(RandomHelperTest, WeightedChoiceHitsAboutItsShares) {
+TEST_F(RandomHelperTest, WeightedChoiceHitsAboutItsShares) {
     Random::Seed(17);
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < 8000; ++i) {
@@ -292,7 +295,7 @@ TEST(RandomHelperTest, WeightedChoiceHitsAboutItsShares) {
     EXPECT_NEAR(counts[2], 6000, 200);
 }
 
-TEST(RandomHelperTest, WeightedDictionary) {
+TEST_F(RandomHelperTest, WeightedDictionary) {
     using Dic = std::map<std::string, int>;
     const Dic empty;
     const Dic zeros = {{"a", 0}, {"b", 0}};
@@ -319,7 +322,7 @@ TEST(RandomHelperTest, WeightedDictionary) {
     }
 }
 
-TEST(RandomHelperTest, WeightedItems) {
+TEST_F(RandomHelperTest, WeightedItems) {
     auto zero1 = std::make_unique<Weighted>(0);
     auto zero2 = std::make_unique<Weighted>(0);
     Weighted* got = zero1.get();
@@ -349,7 +352,7 @@ TEST(RandomHelperTest, WeightedItems) {
     EXPECT_EQ(RandomHelper::WeightRandom(tokens).id, 2) << "items kept by value work too";
 }
 
-TEST(RandomHelperTest, CurveShapesAUnitDraw) {
+TEST_F(RandomHelperTest, CurveShapesAUnitDraw) {
     for (uint64_t seed : kSeeds) {
         Random::Seed(seed);
         const float got = RandomHelper::CurveWeightedRandom(SquareCurve{});
@@ -363,7 +366,7 @@ TEST(RandomHelperTest, CurveShapesAUnitDraw) {
     }
 }
 
-TEST(RandomHelperTest, LerpWeightTable) {
+TEST_F(RandomHelperTest, LerpWeightTable) {
     struct Case {
         std::vector<float> minArr, maxArr;
         float t;

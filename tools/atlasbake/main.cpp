@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/draw/AtlasComposer.h"
 #include "engine/draw/PackedAtlas.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     const std::string fontFile = argc > 4 ? argv[4] : std::string(eng::FontAtlas::kDefaultFile);
     if (!fs::is_directory(root)) return Fail("no content folder " + root.string());
     eng::Log::SetEcho(true);
+    // The content roots are an engine's: the tool runs one, with no scene to play.
+    eng::Engine engine;
     eng::Resources::AddRoot(root);
 
     std::shared_ptr<const eng::FontAtlas> font;

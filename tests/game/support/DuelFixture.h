@@ -241,21 +241,21 @@ private:
     Noted Now() { return {eng::Time::RealTime(), eng::Time::GameTime(), ++seq_}; }
 
     void Listen() {
-        heard_.push_back(GameEvents::actionStarted.Connect([this](const Entity& e, State s) {
+        heard_.push_back(GameEvents::Current().actionStarted.Connect([this](const Entity& e, State s) {
             ActionNote n;
             static_cast<Noted&>(n) = Now();
             n.who = &e;
             n.action = s;
             actions.push_back(n);
         }));
-        heard_.push_back(GameEvents::launched.Connect([this](ProjectileKind k, const Entity& c) {
+        heard_.push_back(GameEvents::Current().launched.Connect([this](ProjectileKind k, const Entity& c) {
             FlightNote n;
             static_cast<Noted&>(n) = Now();
             n.kind = k;
             n.caster = &c;
             launches.push_back(n);
         }));
-        heard_.push_back(GameEvents::landed.Connect([this](ProjectileKind k, const Entity& c, bool hit) {
+        heard_.push_back(GameEvents::Current().landed.Connect([this](ProjectileKind k, const Entity& c, bool hit) {
             FlightNote n;
             static_cast<Noted&>(n) = Now();
             n.kind = k;
@@ -263,7 +263,7 @@ private:
             n.hit = hit;
             lands.push_back(n);
         }));
-        heard_.push_back(GameEvents::damaged.Connect([this](const Entity& e, int amount, int health) {
+        heard_.push_back(GameEvents::Current().damaged.Connect([this](const Entity& e, int amount, int health) {
             DamageNote n;
             static_cast<Noted&>(n) = Now();
             n.who = &e;
@@ -271,31 +271,31 @@ private:
             n.health = health;
             damages.push_back(n);
         }));
-        heard_.push_back(GameEvents::popupShown.Connect([this](std::string_view text) {
+        heard_.push_back(GameEvents::Current().popupShown.Connect([this](std::string_view text) {
             TextNote n;
             static_cast<Noted&>(n) = Now();
             n.text = std::string(text);
             popups.push_back(n);
         }));
-        heard_.push_back(GameEvents::musicStarted.Connect([this](std::string_view name) {
+        heard_.push_back(GameEvents::Current().musicStarted.Connect([this](std::string_view name) {
             TextNote n;
             static_cast<Noted&>(n) = Now();
             n.text = std::string(name);
             music.push_back(n);
         }));
-        heard_.push_back(GameEvents::cuePlayed.Connect([this](int index) {
+        heard_.push_back(GameEvents::Current().cuePlayed.Connect([this](int index) {
             CueNote n;
             static_cast<Noted&>(n) = Now();
             n.index = index;
             cues.push_back(n);
         }));
-        heard_.push_back(GameEvents::stateChanged.Connect([this](GameState s) {
+        heard_.push_back(GameEvents::Current().stateChanged.Connect([this](GameState s) {
             StateNote n;
             static_cast<Noted&>(n) = Now();
             n.state = s;
             states.push_back(n);
         }));
-        heard_.push_back(GameEvents::bossPhase.Connect([this] { bossPhases.push_back(Now()); }));
+        heard_.push_back(GameEvents::Current().bossPhase.Connect([this] { bossPhases.push_back(Now()); }));
     }
 
     // The handles the tests use, from the built scene's own fields.
