@@ -172,7 +172,7 @@ void AutoPlayer::Listen() {
     });
     // Seeing one's own hero move tells that the press was taken.
     p.action = GameEvents::Current().actionStarted.Connect([&p](const Entity& who, State) {
-        if (!dynamic_cast<const Hero*>(&who)) return;
+        if (!eng::IsA<Hero>(who)) return;
         if (p.answer.active && p.answer.pressed) p.answer.active = false;
     });
 }

@@ -35,7 +35,7 @@ const char* ActionWord(State s) {
 
 const char* KindWord(ProjectileKind k) { return k == ProjectileKind::Straight ? "攻击" : "射箭"; }
 
-bool IsMonster(const Entity& e) { return dynamic_cast<const Monster*>(&e) != nullptr; }
+bool IsMonster(const Entity& e) { return eng::IsA<Monster>(e); }
 
 bool Flies(State s) { return s == State::arrow || s == State::attack; }
 

@@ -15,7 +15,12 @@ int RunEditor(const DuelOptions&, std::ostream&, std::ostream& err, std::string*
 #else
 
 #include "app/DuelContent.h"
-#include "editor/ui/EditorWindow.h"
+#include "app/EditorFrames.h"
+#include "app/FrameLoop.h"
+#include "app/StreamTextOut.h"
+#include "app/WindowFrameSource.h"
+#include "editor/ui/EditorGui.h"
+#include "engine/platform/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +37,38 @@ fs::path DefaultScene() {
     return ExecutableDir() / relative;
 }
 
+// The window, the editor's interface on it and the frames of the one loop; the interface (and
+// its engines) goes before the window: the renderer frees its GL objects in the context.
+int RunEditorWindow(const DuelOptions& options, const editor::EditorGuiDef& def, std::ostream& err,
+                    std::string* whyNoWindow) {
+    eng::WindowDef wd;
+    wd.title = "Duel Editor";
+    wd.width = 1280;
+    wd.height = 720;
+    wd.visible = !options.headless;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(wd);
+    if (!window) {
+        if (whyNoWindow) *whyNoWindow = "no window could be opened";
+        return eng::kNoWindow;
+    }
+    int status = 0;
+    {
+        editor::EditorGui gui(*window, def);
+        if (int opened = gui.Open(err)) return opened;
+        StreamTextOut errOut(err);
+        EditorFrames work(gui, *window, errOut);
+        if (!options.screenshotPath.empty()) work.TakeScreenshot(options.screenshotPath, options.screenshotAt.value_or(0));
+        WindowFrameSource frames(*window, EditorFrames::WindowFrames(options.headless ? std::optional<float>(options.dt)
+                                                                                     : std::nullopt));
+        FrameLoop loop(options.dt);
+        while (loop.RunFrame(frames, work)) {
+        }
+        status = work.Status();
+    }
+    window->Close();
+    return status;
+}
+
 }  // namespace
 
 int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std::string* whyNoWindow) {
@@ -40,7 +77,7 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
         err << "duel: content folder 'Resources' not found\n";
         return 1;
     }
-    editor::EditorWindowDef def;
+    editor::EditorGuiDef def;
     def.scene = options.editScene.empty() ? DefaultScene() : fs::path(options.editScene);
     def.format = editor::SceneFilesFormat();
     // Each engine the editor makes (to open, undo, play, stop) finds the content as the game's
@@ -51,12 +88,10 @@ int RunEditor(const DuelOptions& options, std::ostream&, std::ostream& err, std:
         SetUpDuelContent();
     };
     def.select = options.editSelect;
-    def.screenshot = options.screenshotPath;
-    def.screenshotAt = options.screenshotAt.value_or(0);
-    def.offscreen = options.headless;
-    def.dt = options.dt;
+    // An offscreen window (screenshots under a virtual display) asks for no sound card.
+    def.sound = !options.headless;
     try {
-        return editor::RunEditorWindow(def, err, whyNoWindow);
+        return RunEditorWindow(options, def, err, whyNoWindow);
     } catch (const std::exception& e) {
         err << "duel: " << e.what() << "\n";
         return 1;

@@ -18,7 +18,7 @@ constexpr float kIdleRunSeconds = 60;
 }  // namespace
 
 RunDriver::RunDriver(const DuelOptions& options, RunFiles& files)
-    : options_(options), files_(files), steps_(options.dt) {}
+    : options_(options), files_(files), loop_(options.dt) {}
 
 RunDriver::~RunDriver() { observers_.reset(); }
 
@@ -57,37 +57,13 @@ int RunDriver::Start(const RunStart& start, TextOut& out, TextOut& err) {
     return 0;
 }
 
-bool RunDriver::RunFrame(FrameSource& source) {
-    if (stop_) return false;
-    const NextFrame next = source.Begin();
-    if (next.stop) {
-        stop_ = next.stop;
-        return false;
-    }
-    const int steps = next.wallClock ? steps_.Take(next.realDelta) : 1;
-    const float delta = next.wallClock ? options_.dt : next.realDelta;
-    for (int i = 1; i <= steps; ++i) {
-        engine_.Frame(delta, i == steps);
-        if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) {
-            stop_ = mixFile_.Full() ? "audio file full" : "audio failed";
-            return false;
-        }
-        if (i < steps) {
-            // The stop conditions hold at the step they are met, as in a headless run.
-            if ((stop_ = observers_->StopReason(options_, duration_))) return false;
-        }
-    }
-    if (steps == 0) return true;
-    if (afterFrame_)
-        if (const char* why = afterFrame_()) {
-            stop_ = why;
-            return false;
-        }
-    source.Present();
-    ++framesShown_;
-    stop_ = observers_->StopReason(options_, duration_);
-    return !stop_;
+const char* RunDriver::Step(float delta, bool last) {
+    engine_.Frame(delta, last);
+    if (mixFile_.IsOpen() && !mixFile_.Write(mixer_->LastBlock())) return mixFile_.Full() ? "audio file full" : "audio failed";
+    return nullptr;
 }
+
+const char* RunDriver::CheckStop() { return observers_->StopReason(options_, duration_); }
 
 int RunDriver::Run(FrameSource& source, TextOut& err) {
     while (RunFrame(source)) {
@@ -97,7 +73,8 @@ int RunDriver::Run(FrameSource& source, TextOut& err) {
 
 int RunDriver::Finish(TextOut& err) {
     if (!observers_) return 0;
-    int status = observers_->Finish(stop_ ? stop_ : "quit", err);
+    const char* stop = loop_.StopReason();
+    int status = observers_->Finish(stop ? stop : "quit", err);
     observers_.reset();
     if (mixFile_.IsOpen()) {
         const bool full = mixFile_.Full();

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
 #include "app/FrameSource.h"
 #include "app/RunSetup.h"
-#include "app/StepClock.h"
 #include "app/TextOut.h"
 #include "engine/audio/WavStream.h"
 #include "engine/core/Engine.h"
@@ -34,11 +34,12 @@ struct RunStart {
     bool stopWhenIdle = true;       // no duration, matches or player: stop after a minute
 };
 
-class RunDriver {
+// Runs its frames on the one frame loop (FrameLoop.h): a step is one frame of the engine.
+class RunDriver : private FrameWork {
 public:
     // `files` (opened by OpenRunFiles) must outlive the driver.
     RunDriver(const DuelOptions& options, RunFiles& files);
-    ~RunDriver();
+    ~RunDriver() override;
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
@@ -57,19 +58,25 @@ public:
     // One frame from the source: one step, or the fixed steps its wall clock has passed (the
     // last one drawn, the frame shown when there was any). False once the run has stopped
     // (then call Finish).
-    bool RunFrame(FrameSource& source);
+    bool RunFrame(FrameSource& source) { return loop_.RunFrame(source, *this); }
     // Frames until a stop condition, then Finish.
     int Run(FrameSource& source, TextOut& err);
     // Frames that ran at least one step and were shown (a source on the wall clock may run
     // none or several steps a frame; Time::FrameCount counts the steps).
-    uint64_t FramesShown() const { return framesShown_; }
+    uint64_t FramesShown() const { return loop_.FramesShown(); }
     // Why the run stopped, or null while it goes on.
-    const char* StopReason() const { return stop_; }
+    const char* StopReason() const { return loop_.StopReason(); }
     // Ends the trace with the stop reason and lets the observers go. Returns the exit status (0,
     // or 1 after one line on `err` when the trace or the audio file could not be written).
     int Finish(TextOut& err);
 
 private:
+    // The loop's work: a frame of the engine (and of the mix's file), the command line's stop
+    // conditions, the check after a frame.
+    const char* Step(float delta, bool last) override;
+    const char* CheckStop() override;
+    const char* AfterFrame() override { return afterFrame_ ? afterFrame_() : nullptr; }
+
     // One line on `err` saying why the audio file could not be written; returns 1.
     int AudioFailed(TextOut& err) const;
 
@@ -83,7 +90,5 @@ private:
     // The mix of the null device, while --by-ear or --audio-out listens; the file it goes to.
     eng::Mixer* mixer_ = nullptr;
     eng::WavStream mixFile_;
-    StepClock steps_;
-    uint64_t framesShown_ = 0;
-    const char* stop_ = nullptr;
+    FrameLoop loop_;
 };

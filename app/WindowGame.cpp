@@ -21,6 +21,7 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "app/PlatformRun.h"
 #include "app/RunDriver.h"
 #include "app/RunSetup.h"
+#include "app/ScreenshotFile.h"
 #include "app/StreamTextOut.h"
 #include "app/WindowFrameSource.h"
 #include "engine/audio/Audio.h"
@@ -33,7 +34,6 @@ int RunWindow(const DuelOptions&, std::ostream&, std::ostream&, std::string* why
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/text/SafeText.h"
 #ifdef DUEL_HAS_OPENAL
 #include "engine/platform/OpenAlDevice.h"
 #endif
@@ -120,18 +120,14 @@ int Run(const DuelOptions& options, std::ostream& outStream, std::ostream& errSt
             run.SetAfterFrame([&]() -> const char* {
                 if (!shot->Due(eng::Time::RealTime())) return nullptr;
                 shot->taken = true;
-                const eng::Vec2 size = eng::Camera::ScreenSize();
                 ReportFrame(renderer);
-                std::string why;
-                if (!eng::Screenshot::Save(shot->file, static_cast<int>(size.x), static_cast<int>(size.y), &why)) {
-                    err << "duel: cannot save the screenshot " << eng::OneLine(shot->file.string()) << ": " << why
-                        << "\n";
-                    status = 1;
-                }
+                if (!SaveScreenshotFile(shot->file, eng::Camera::ScreenSize(), err)) status = 1;
                 return "screenshot taken";
             });
-        WindowFrameSource frames(*window, options.headless ? std::optional<float>(options.dt) : std::nullopt,
-                                 skipUnchanged ? &renderer : nullptr);
+        WindowFramesDef framesDef;
+        if (options.headless) framesDef.fixedStep = options.dt;
+        if (skipUnchanged) framesDef.renderer = &renderer;
+        WindowFrameSource frames(*window, framesDef);
         // The moment the first picture is up, for whoever measures start-up.
         bool more = run.RunFrame(frames);
         if (eng::Time::FrameCount() > 0) eng::Log::Info("window run: first frame drawn");

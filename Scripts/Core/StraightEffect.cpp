@@ -12,5 +12,5 @@ eng::Vec3 StraightEffect::ControlPoint(eng::Vec3 start, eng::Vec3 end) const { r
 bool StraightEffect::Hits(State targetState) const { return targetState != State::dodge; }
 
 int StraightEffect::Damage(const Entity& caster) const {
-    return dynamic_cast<const Monster*>(&caster) ? 2 : 1;
+    return eng::IsA<Monster>(caster) ? 2 : 1;
 }

@@ -107,6 +107,18 @@ public:
     bool IsOfType(ComponentTypeId id) const override { return id == ComponentTypeIdOf<Self>() || Base::IsOfType(id); }
 };
 
+// Whether the component is of class T or derives from it: by the class's id, with no cast.
+template <class T>
+bool IsA(const Component& c) {
+    using U = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return true;
+    } else {
+        static_assert(std::is_same_v<typename U::TypedAs, U>, "a component class derives through Typed<Self, Base>");
+        return c.IsOfType(ComponentTypeIdOf<U>());
+    }
+}
+
 // Base for concrete components: gives the copy that cloning needs. `Base` is the class it
 // derives from (Component by default, or another behaviour such as a combatant base).
 template <class Derived, class Base = Component>

@@ -62,14 +62,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c && !c->destroyed_ && IsOf<T>(*c)) return static_cast<T*>(c.get());
+            if (c && !c->destroyed_ && IsA<T>(*c)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (c && !c->destroyed_ && IsOf<T>(*c)) out.push_back(static_cast<T*>(c.get()));
+            if (c && !c->destroyed_ && IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     // This object first, then its descendants depth first.
@@ -90,23 +90,12 @@ public:
     template <class T>
     T* ComponentAt(size_t i) const {
         Component* c = components_[i].get();
-        return c && IsOf<T>(*c) ? static_cast<T*>(c) : nullptr;
+        return c && IsA<T>(*c) ? static_cast<T*>(c) : nullptr;
     }
 
 private:
     friend class Scene;
     friend class Transform;
-    // Whether the component is of type T or derived from it.
-    template <class T>
-    static bool IsOf(const Component& c) {
-        using U = std::remove_const_t<T>;
-        if constexpr (std::is_same_v<U, Component>) {
-            return true;
-        } else {
-            static_assert(std::is_same_v<typename U::TypedAs, U>, "a component class derives through Typed<Self, Base>");
-            return c.IsOfType(ComponentTypeIdOf<U>());
-        }
-    }
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void NoteComponent(Component& c);  // reads its steps when it joins this object

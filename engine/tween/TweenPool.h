@@ -28,9 +28,11 @@ public:
 
 private:
     void Grow() {
-        blocks_.push_back(std::unique_ptr<T[]>(new T[kBlock]));
-        T* block = blocks_.back().get();
-        free_.reserve(Capacity());
+        // Room in both lists first: once the block is made nothing below can throw, so the
+        // block goes straight to its owner and no temporary owner is moved from or deleted.
+        blocks_.reserve(blocks_.size() + 1);
+        free_.reserve(Capacity() + kBlock);
+        T* block = blocks_.emplace_back(new T[kBlock]).get();
         // Reverse, so records are handed out in address order.
         for (size_t i = kBlock; i-- > 0;) free_.push_back(&block[i]);
     }

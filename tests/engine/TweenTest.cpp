@@ -594,3 +594,27 @@ TEST(TweenShake, SameSeedSamePathAndSnappingKeepsWholeOffsets) {
         EXPECT_EQ(off.z, std::round(off.z));
     }
 }
+
+// More tweens at once than a block of the pool holds: the pool grows a block at a time, every
+// tween runs to its own end, and one made before the pool grew is still the record it was
+// (blocks never move; under the sanitizer a record in a freed block would be caught here).
+TEST(TweenPool, GrowsBlockByBlockAndEarlierRecordsStayPut) {
+    HeadlessRunner runner(0.1f);
+    constexpr int kCount = 200;  // three blocks and a part
+    std::vector<Transform*> items;
+    Tween* first = nullptr;
+    for (int i = 0; i < kCount; ++i) {
+        Transform& tf = runner.GetScene().CreateObject("item").GetTransform();
+        Tween& t = Tweens::MoveX(tf, static_cast<float>(i + 1), 1).SetEase(Ease::Linear);
+        if (!first) first = &t;
+        items.push_back(&tf);
+    }
+    EXPECT_EQ(TweenSystem::Current().PoolCapacity(), 256u);
+    first->SetDelay(2);  // within the call that made it, after the pool grew three times
+    runner.StepFrames(15);
+    EXPECT_EQ(items[0]->Position().x, 0) << "the first tween waits out the delay set on it";
+    for (int i = 1; i < kCount; ++i) ASSERT_EQ(items[i]->Position().x, static_cast<float>(i + 1)) << "item " << i;
+    runner.StepFrames(20);
+    EXPECT_EQ(items[0]->Position().x, 1);
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
+}

@@ -17,13 +17,14 @@
 
 namespace {
 
-// A fixed step that closes after `frames` frames, counting what the driver asked of it.
+// A fixed step whose window is asked to close after `closeAfter` frames, counting what the
+// driver asked of it.
 struct CountingSource : FrameSource {
     int closeAfter = 1000000;
     int begun = 0;
     int shown = 0;
     NextFrame Begin() override {
-        if (begun == closeAfter) return {0, "window closed"};
+        if (begun == closeAfter) return {0.25f, nullptr, false, true};
         ++begun;
         return {0.25f};
     }
@@ -48,7 +49,7 @@ TEST(RunDriverTest, TheSourceTheCheckAfterAFrameOrTheCommandLineStopsTheRun) {
         const char* reason;
     };
     const Case cases[] = {
-        {"the source closes", 8, std::nullopt, 0, 8, 8, "window closed"},
+        {"the window is closed", 8, std::nullopt, 0, 8, 8, "window closed"},
         {"the duration passes", 1000, 1.0f, 0, 4, 4, "duration reached"},
         {"the check after a frame", 1000, std::nullopt, 3, 3, 2, "screenshot taken"},
     };

@@ -56,6 +56,10 @@ protected:
 
     std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
 
+    // Runs `program` in place of the duel executable (a test program running itself again
+    // under a virtual display).
+    void SetProgram(std::filesystem::path program) { program_ = std::move(program); }
+
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
@@ -64,7 +68,7 @@ protected:
     // environment change, or nothing); a run that hangs is cut off after `timeoutSeconds`.
     RunResult RunDuel(const std::string& prefix, const std::string& args, int timeoutSeconds) const {
         const std::string cmd = "cd '" + dir_.string() + "' && timeout " + std::to_string(timeoutSeconds) + " " +
-                                prefix + " '" DUEL_BINARY_DIR "/duel' " + args + " > out.txt 2> err.txt";
+                                prefix + " '" + program_.string() + "' " + args + " > out.txt 2> err.txt";
         RunResult r;
         const int rc = std::system(cmd.c_str());
         if (rc != -1 && WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
@@ -94,6 +98,7 @@ protected:
 private:
     std::string tag_;
     std::filesystem::path dir_;
+    std::filesystem::path program_ = DUEL_BINARY_DIR "/duel";
 };
 
 }  // namespace duel_test
