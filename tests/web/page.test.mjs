@@ -305,7 +305,8 @@ function pacedAt(hz) {
     }, 1000 / ${hz});` : ''}
   })();`;
 }
-// One at a time: a page behind another is hidden, and a hidden page holds the game.
+// One at a time: pages playing side by side share the machine, and a starved page drops the
+// steps it cannot catch up with, which would change its match.
 const runs = [];
 const played = r => r.trace.filter(e => e.ev !== 'log' && e.t < kMatchSeconds);
 for (const hz of [10, 60, 120]) {
