@@ -125,6 +125,7 @@ public:
         std::string why;
         if (!ParseSceneJson(text, root, &why)) Throw(file_, {}, why);
         Check(root);
+        templatesBefore_ = scene_.Templates();
         try {
             return Build();
         } catch (...) {
@@ -488,8 +489,13 @@ private:
         return {};
     }
 
+    // A refused file leaves the scene as it found it: its own objects go, and so do the templates
+    // its references brought in (they were read for it alone).
     void Undo() {
         for (SceneObject* o : made_) scene_.DestroyImmediate(*o);
+        for (SceneObject* t : scene_.Templates())
+            if (std::find(templatesBefore_.begin(), templatesBefore_.end(), t) == templatesBefore_.end())
+                scene_.DestroyImmediate(*t);
     }
 
     Scene& scene_;
@@ -501,6 +507,7 @@ private:
     std::set<int64_t> idsSeen_;
     std::unordered_map<int64_t, Object*> byId_;
     std::vector<SceneObject*> made_;
+    std::vector<SceneObject*> templatesBefore_;
     SceneObject* root_ = nullptr;
 };
 

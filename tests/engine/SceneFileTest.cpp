@@ -506,6 +506,18 @@ TEST_F(SceneFileTest, TemplatesNamingTemplatesStopAtTheNestingLimit) {
     EXPECT_FALSE(LoadTemplate(scene, "T0", &why));
     EXPECT_NE(why.find("templates name templates more than 32 deep"), std::string::npos) << why.substr(0, 400);
     EXPECT_EQ(why.find('\n'), std::string::npos);
+    EXPECT_TRUE(scene.Templates().empty()) << "nothing of the refused chain stays";
+
+    // A scene refused after its first object's reference read five templates leaves none behind.
+    const std::string refused = R"({"format": 1, "kind": "scene", "objects": [
+        {"id": 1, "name": "first", "components": [{"type": "Gadget", "id": 2, "fields": {"prefab": "T)" +
+                                std::to_string(length - 5) + R"("}}]},
+        {"id": 3, "name": "second", "components": [{"type": "Gadget", "id": 4, "fields": {"prefab": "Missing"}}]}]})";
+    EXPECT_FALSE(LoadSceneText(scene, refused, "refused.scene.json", &why));
+    EXPECT_NE(why.find("no template named \"Missing\""), std::string::npos) << why;
+    EXPECT_TRUE(scene.Templates().empty()) << scene.Templates().size() << " templates read for a refused file stayed";
+    EXPECT_EQ(scene.FindObject("first"), nullptr);
+
     EXPECT_TRUE(LoadTemplate(scene, "T" + std::to_string(length - 20), &why)) << "a chain of 20 loads: " << why;
     Resources::RemoveRoot(dir);
     std::filesystem::remove_all(dir);
