@@ -201,14 +201,15 @@ struct Commentary::Impl {
 
 Commentary::Commentary(TextOut& out, MatchWatcher& watcher) : impl_(std::make_unique<Impl>(out, watcher)) {
     Impl& p = *impl_;
-    p.connections.push_back(GameEvents::Current().stateChanged.Connect([&p](GameState s) {
+    GameEvents& events = GameEvents::Current();
+    p.connections.push_back(events.stateChanged.Connect([&p](GameState s) {
         if (s == GameState::Playing) p.OnPlaying();
     }));
-    p.connections.push_back(GameEvents::Current().actionStarted.Connect([&p](const Entity& who, State s) { p.OnAction(who, s); }));
-    p.connections.push_back(GameEvents::Current().landed.Connect(
+    p.connections.push_back(events.actionStarted.Connect([&p](const Entity& who, State s) { p.OnAction(who, s); }));
+    p.connections.push_back(events.landed.Connect(
         [&p](ProjectileKind k, const Entity& caster, bool hit) { p.OnLanded(k, caster, hit); }));
-    p.connections.push_back(GameEvents::Current().damaged.Connect([&p](const Entity&, int amount, int) { p.OnDamaged(amount); }));
-    p.connections.push_back(GameEvents::Current().bossPhase.Connect([&p] { p.OnBoss(); }));
+    p.connections.push_back(events.damaged.Connect([&p](const Entity&, int amount, int) { p.OnDamaged(amount); }));
+    p.connections.push_back(events.bossPhase.Connect([&p] { p.OnBoss(); }));
     p.connections.push_back(watcher.ended.Connect([&p](const MatchResult& r) { p.OnResult(r); }));
 }
 

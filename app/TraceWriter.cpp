@@ -128,9 +128,10 @@ std::string_view WhoName(const Entity& e) { return e.Owner().Name(); }
 
 TraceWriter::TraceWriter(TextOut& out, MatchWatcher& watcher)
     : out_(out), watcher_(watcher), matchesWritten_(watcher.MatchesEnded()) {
+    GameEvents& events = GameEvents::Current();
     // The watcher listens first, so a match that ended with this state is known here; its
     // line follows the state line.
-    connections_.push_back(GameEvents::Current().stateChanged.Connect([this](GameState s) {
+    connections_.push_back(events.stateChanged.Connect([this](GameState s) {
         Line(*this, "state").Field("state", eng::EnumName(s));
         const MatchResult& r = watcher_.LastResult();
         if (r.index > matchesWritten_) {
@@ -138,22 +139,22 @@ TraceWriter::TraceWriter(TextOut& out, MatchWatcher& watcher)
             Line(*this, "match").Field("result", r.win ? "win" : "loss").FieldNumber("duration", r.duration);
         }
     }));
-    connections_.push_back(GameEvents::Current().actionStarted.Connect([this](const Entity& e, State s) {
+    connections_.push_back(events.actionStarted.Connect([this](const Entity& e, State s) {
         Line(*this, "action").Field("who", WhoName(e)).Field("action", ActionName(s));
     }));
-    connections_.push_back(GameEvents::Current().musicStarted.Connect([this](std::string_view name) { Line(*this, "music").Field("name", name); }));
-    connections_.push_back(GameEvents::Current().popupShown.Connect([this](std::string_view text) { Line(*this, "popup").Field("text", text); }));
-    connections_.push_back(GameEvents::Current().cuePlayed.Connect([this](int index) { Line(*this, "cue").Field("index", index); }));
-    connections_.push_back(GameEvents::Current().launched.Connect([this](ProjectileKind k, const Entity& caster) {
+    connections_.push_back(events.musicStarted.Connect([this](std::string_view name) { Line(*this, "music").Field("name", name); }));
+    connections_.push_back(events.popupShown.Connect([this](std::string_view text) { Line(*this, "popup").Field("text", text); }));
+    connections_.push_back(events.cuePlayed.Connect([this](int index) { Line(*this, "cue").Field("index", index); }));
+    connections_.push_back(events.launched.Connect([this](ProjectileKind k, const Entity& caster) {
         Line(*this, "launch").Field("kind", KindName(k)).Field("caster", WhoName(caster));
     }));
-    connections_.push_back(GameEvents::Current().landed.Connect([this](ProjectileKind k, const Entity& caster, bool hit) {
+    connections_.push_back(events.landed.Connect([this](ProjectileKind k, const Entity& caster, bool hit) {
         Line(*this, "land").Field("kind", KindName(k)).Field("caster", WhoName(caster)).Field("hit", hit);
     }));
-    connections_.push_back(GameEvents::Current().damaged.Connect([this](const Entity& who, int amount, int health) {
+    connections_.push_back(events.damaged.Connect([this](const Entity& who, int amount, int health) {
         Line(*this, "damage").Field("who", WhoName(who)).Field("amount", amount).Field("health", health);
     }));
-    connections_.push_back(GameEvents::Current().bossPhase.Connect([this] { Line(*this, "boss"); }));
+    connections_.push_back(events.bossPhase.Connect([this] { Line(*this, "boss"); }));
     // Only a player listening by ear decides from what it heard.
     connections_.push_back(AutoPlayer::Heard().Connect([this](State action, float onset) {
         Line(*this, "heard").Field("action", ActionName(action)).FieldNumber("onset", onset);
